@@ -1,0 +1,52 @@
+#pragma once
+// A player that plays whole games through pointer and touch input only, as
+// a child would: it looks for the tool that has appeared, drags it onto the
+// bowl, stirs in circles, stretches the slime with two fingers, and presses
+// the restart button. It reads only what is on screen (which objects are
+// shown, where, and whether they can be touched); it never calls game code.
+//
+//   Autoplay player(4);                       // games to play
+//   Runtime::inputHook = [&] { player.Tick(); };
+//   ... until player.Done()
+
+#include <string>
+
+#include "app/Gestures.h"
+#include "platform/engine/Object.h"
+
+namespace Engine {
+class SceneObject;
+}
+
+namespace App {
+
+class Autoplay {
+public:
+  explicit Autoplay(int games) : games_(games) {}
+  void Tick();
+  bool Done() const { return done_; }
+  int gamesFinished() const { return finished_; }
+
+private:
+  enum class Phase { Look, Pause, Drag, Hold, Stir, Stretch, Restart, AfterRestart };
+
+  Engine::SceneObject* Shown(const char* name) const;
+  Engine::SceneObject* ActiveBowl() const;
+  bool Touchable(Engine::SceneObject* o) const;
+  void Begin(Phase p) {
+    phase_ = p;
+    frame_ = 0;
+  }
+
+  int games_;
+  int finished_ = 0;
+  bool done_ = false;
+  Phase phase_ = Phase::Look;
+  int frame_ = 0;
+  int waitFrames_ = 0;
+  Engine::Ref<Engine::SceneObject> tool_;
+  Engine::Vector2 from_{}, to_{};
+  Gestures g_;
+};
+
+}  // namespace App

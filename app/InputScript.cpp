@@ -1,0 +1,220 @@
+#include "app/InputScript.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Transform.h"
+
+namespace App {
+namespace {
+
+bool ParseFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return end && *end == 0 && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (!end || *end || v < 0 || v > 1000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseTarget(const std::string& s, ScriptTarget& t) {
+  auto pair = [](const std::string& p, float& x, float& y) {
+    size_t comma = p.find(',');
+    return comma != std::string::npos && ParseFloat(p.substr(0, comma), x) && ParseFloat(p.substr(comma + 1), y);
+  };
+  if (s.empty()) return false;
+  if (s[0] == '@') return pair(s.substr(1), t.dx, t.dy);
+  size_t plus = s.find('+');
+  t.object = s.substr(0, plus);
+  if (t.object.empty()) return false;
+  if (plus != std::string::npos) return pair(s.substr(plus + 1), t.dx, t.dy);
+  return true;
+}
+
+}  // namespace
+
+bool InputScript::Parse(const std::string& file, const std::string& text, InputScript& out, std::string& error) {
+  out.file_ = file;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    std::string line = raw.substr(0, raw.find('#'));
+    std::istringstream ls(line);
+    std::vector<std::string> w;
+    for (std::string word; ls >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    ScriptStep s;
+    s.line = lineNo;
+    auto bad = [&](const std::string& what) {
+      error = file + ":" + std::to_string(lineNo) + ": " + what + ": " + raw;
+      return false;
+    };
+    const std::string& cmd = w[0];
+    size_t n = w.size();
+    if (cmd == "wait") {
+      s.kind = ScriptStep::Wait;
+      if (n != 2 || !ParseInt(w[1], s.frames)) return bad("expected 'wait FRAMES'");
+    } else if (cmd == "wait-active") {
+      s.kind = ScriptStep::WaitActive;
+      s.frames = 1200;
+      if (n < 2 || n > 3 || !ParseTarget(w[1], s.a) || s.a.object.empty() || (n == 3 && !ParseInt(w[2], s.frames)))
+        return bad("expected 'wait-active OBJECT [TIMEOUT]'");
+    } else if (cmd == "press" || cmd == "tap") {
+      s.kind = cmd == "press" ? ScriptStep::Press : ScriptStep::Tap;
+      if (n != 2 || !ParseTarget(w[1], s.a)) return bad("expected '" + cmd + " TARGET'");
+    } else if (cmd == "release") {
+      s.kind = ScriptStep::Release;
+      if (n != 1) return bad("expected 'release'");
+    } else if (cmd == "move") {
+      s.kind = ScriptStep::Move;
+      if (n != 3 || !ParseTarget(w[1], s.a) || !ParseInt(w[2], s.frames) || s.frames < 1)
+        return bad("expected 'move TARGET FRAMES'");
+    } else if (cmd == "drag") {
+      s.kind = ScriptStep::Drag;
+      if (n != 4 || !ParseTarget(w[1], s.a) || !ParseTarget(w[2], s.b) || !ParseInt(w[3], s.frames) || s.frames < 1)
+        return bad("expected 'drag FROM TO FRAMES'");
+    } else if (cmd == "circle" || cmd == "stretch") {
+      s.kind = cmd == "circle" ? ScriptStep::Circle : ScriptStep::Stretch;
+      if (n != 4 || !ParseTarget(w[1], s.a) || !ParseFloat(w[2], s.radius) || s.radius <= 0 || !ParseInt(w[3], s.frames))
+        return bad("expected '" + cmd + " TARGET " + (cmd == "circle" ? "RADIUS" : "REACH") + " FRAMES'");
+    } else {
+      return bad("unknown command '" + cmd + "'");
+    }
+    out.steps_.push_back(s);
+  }
+  return true;
+}
+
+bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot read the input script";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(path, ss.str(), out, error);
+}
+
+bool InputScript::Validate(std::string& error) const {
+  for (auto& s : steps_)
+    for (const ScriptTarget* t : {&s.a, &s.b}) {
+      if (t->object.empty()) continue;
+      if (!Engine::SceneObject::Find(t->object)) {
+        error = file_ + ":" + std::to_string(s.line) + ": no object named '" + t->object + "' in the scene";
+        return false;
+      }
+    }
+  return true;
+}
+
+bool InputScript::Resolve(const ScriptTarget& t, Engine::Vector2& screen) const {
+  Engine::Vector3 world{t.dx, t.dy, 0};
+  if (!t.object.empty()) {
+    Engine::Ref<Engine::SceneObject> o = Engine::SceneObject::Find(t.object);
+    if (!o) return false;
+    world = o->transform()->position() + Engine::Vector3(t.dx, t.dy, 0);
+  }
+  screen = Gestures::ToScreen(world);
+  return true;
+}
+
+bool InputScript::Tick(std::string& error) {
+  while (index_ < steps_.size()) {
+    const ScriptStep& s = steps_[index_];
+    Engine::Vector2 p{}, q{};
+    bool stepDone = false;
+    switch (s.kind) {
+      case ScriptStep::Wait:
+        stepDone = frame_ >= s.frames;
+        break;
+      case ScriptStep::WaitActive: {
+        Engine::Ref<Engine::SceneObject> o = Engine::SceneObject::Find(s.a.object);
+        stepDone = o && o->activeInHierarchy();
+        if (!stepDone && frame_ >= s.frames) {
+          error = file_ + ":" + std::to_string(s.line) + ": '" + s.a.object + "' did not become active within " +
+                  std::to_string(s.frames) + " frames";
+          return false;
+        }
+        break;
+      }
+      case ScriptStep::Press:
+        if (Resolve(s.a, p)) g_.Press(p);
+        stepDone = true;
+        break;
+      case ScriptStep::Release:
+        g_.Release();
+        stepDone = true;
+        break;
+      case ScriptStep::Tap:
+        if (frame_ == 0 && Resolve(s.a, p)) g_.Press(p);
+        if (frame_ == 2) g_.Release();
+        stepDone = frame_ >= 3;
+        break;
+      case ScriptStep::Move:
+      case ScriptStep::Drag: {
+        const ScriptTarget& to = s.kind == ScriptStep::Drag ? s.b : s.a;
+        if (frame_ == 0) {
+          if (s.kind == ScriptStep::Drag && Resolve(s.a, p)) g_.Press(p);
+          start_ = g_.pointer();
+        }
+        if (Resolve(to, q)) {
+          float t = std::min(1.0f, static_cast<float>(frame_ + 1) / s.frames);
+          g_.MoveTo(start_ + (q - start_) * t);
+        }
+        if (frame_ + 1 >= s.frames) {
+          if (s.kind == ScriptStep::Drag) g_.Release();
+          stepDone = true;
+        }
+        break;
+      }
+      case ScriptStep::Circle: {
+        if (Resolve(s.a, p) && Resolve({s.a.object, s.a.dx + s.radius, s.a.dy}, q)) {
+          float r = q.x - p.x;
+          float a = frame_ * 0.16f;
+          g_.MoveTo({p.x + r * std::cos(a), p.y + 0.45f * r * std::sin(a)});
+        }
+        stepDone = frame_ + 1 >= s.frames;
+        break;
+      }
+      case ScriptStep::Stretch: {
+        if (Resolve(s.a, p) && Resolve({s.a.object, s.a.dx + s.radius, s.a.dy}, q)) {
+          float reach = q.x - p.x;
+          float u = std::fmod(static_cast<float>(frame_), 48.0f) / 48.0f;
+          float spread = reach * (0.25f + 0.75f * (u < 0.5f ? u * 2 : 2 - u * 2));
+          g_.SetFingers({{0, {p.x - spread, p.y}}, {1, {p.x + spread, p.y}}});
+        }
+        if (frame_ + 1 >= s.frames) {
+          g_.LiftFingers();
+          stepDone = true;
+        }
+        break;
+      }
+    }
+    if (!stepDone) {
+      ++frame_;
+      break;
+    }
+    ++index_;
+    frame_ = 0;
+    // A release and a satisfied wait share the frame with what follows;
+    // steps that take frames start on the next one.
+    if (s.kind != ScriptStep::Release && s.kind != ScriptStep::WaitActive) break;
+  }
+  g_.Feed();
+  return true;
+}
+
+}  // namespace App

@@ -1,0 +1,34 @@
+#pragma once
+// The options of the `slime` program.
+//
+//   App::Options o;
+//   std::string error;
+//   if (!App::ParseOptions(argc, argv, o, error)) { print error; exit 2; }
+
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct Options {
+  bool help = false;
+  bool headless = false;        // forced headless even with a display
+  long frames = -1;             // stop after this many frames (-1: no limit)
+  float frameDuration = 1.0f / 60;
+  bool autoplay = false;
+  int games = 1;                // with --autoplay: games to play, then exit
+  std::string script;           // scripted input file
+  std::string trace;            // trace file, "-" for standard output
+  std::string screenshots;      // folder for PNG screenshots (headless)
+  std::string wav;              // write everything played to this WAV (headless)
+  std::string dataDir;          // persistent data directory
+  std::string assetDir;         // asset folder (default: the project's)
+  bool testAds = false;         // video-network placements become ready after a few seconds
+  bool colour = true;           // colour log lines on a terminal
+  unsigned seed = 12345;
+};
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string HelpText();
+
+}  // namespace App

@@ -1,0 +1,12 @@
+#include "gameplay/ColorBottle.h"
+
+#include "gameplay/Brass.h"
+#include "gameplay/GameState.h"
+
+void ColorBottle::OnWaterDropComplete() { GameState::instance->brass->NextStep(); }
+
+void ColorBottle::FallSound() {
+  GameState* gs = GameState::instance.Get();
+  gs->soundFx->clip = gs->onOil;
+  gs->soundFx->Play();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The base of every tool the player moves with one finger. A press on the
+// tool's 2D collider starts a drag; while held, the tool follows the pointer
+// in the plane z = 0 on every frame tick, through ValidateInput, which may
+// bound the position or refuse it (all components negative infinity: the
+// tool stays put and OnPause runs). The release goes to OnDrop.
+//
+// A tool whose isDrop is set (accepted by its target) ignores the pointer.
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Reflection.h"
+
+class Draggable : public Engine::Component {
+public:
+  const char* TypeName() const override { return "Draggable"; }
+  static void Reflect(Engine::TypeBuilder<Draggable>& t);
+
+  int tutorialId = 0;
+  Engine::Vector3 originPosition;
+  bool isDrop = false;
+  bool isDrag = false;
+
+protected:
+  Draggable() = default;
+
+  void Update() override;
+  virtual void OnPause() {}
+  virtual Engine::Vector3 ValidateInput(Engine::Vector3 pos) { return pos; }
+  virtual void OnBeginDrag();
+  virtual void OnDrop();
+
+private:
+  void OnPointerDown() final;
+  void OnPointerUp() final;
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the gameplay components with the engine's type registry.
+void RegisterGameplayTypes();

@@ -1,0 +1,35 @@
+#include "platform/engine/Asset.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+
+std::string& Assets::Root() {
+  static std::string root = SLIME_ASSET_DIR;
+  return root;
+}
+
+std::string Assets::FullPath(const std::string& relative) {
+  if (!relative.empty() && relative[0] == '/') return relative;
+  return Root() + "/" + relative;
+}
+
+bool Assets::ReadText(const std::string& relative, std::string& text, std::string& error) {
+  std::ifstream in(FullPath(relative), std::ios::binary);
+  if (!in) {
+    error = relative + ": file not found";
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+std::map<std::string, std::unique_ptr<Asset>>& Assets::Cache() {
+  static std::map<std::string, std::unique_ptr<Asset>> cache;
+  return cache;
+}
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+#include "platform/engine/AudioClip.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace Engine {
+namespace {
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+}  // namespace
+
+std::unique_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std::string& error) {
+  std::ifstream in(Assets::FullPath(path), std::ios::binary);
+  if (!in) {
+    error = path + ": sound file not found";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto clip = FromWav(path, bytes, error);
+  if (clip) {
+    size_t slash = path.find_last_of('/');
+    clip->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    size_t dot = clip->name.find('.');
+    if (dot != std::string::npos) clip->name = clip->name.substr(0, dot);
+  }
+  return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromWav(const std::string& what, const std::vector<uint8_t>& b,
+                                              std::string& error) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+    error = what + ": not a WAV file";
+    return nullptr;
+  }
+  size_t pos = 12;
+  int channels = 0, bits = 0, rate = 0, format = 0;
+  const uint8_t* data = nullptr;
+  size_t dataSize = 0;
+  while (pos + 8 <= b.size()) {
+    uint32_t size = U32(&b[pos + 4]);
+    size_t body = pos + 8;
+    if (size > b.size() - body) {
+      error = what + ": truncated WAV chunk";
+      return nullptr;
+    }
+    if (std::memcmp(&b[pos], "fmt ", 4) == 0 && size >= 16) {
+      format = U16(&b[body]);
+      channels = U16(&b[body + 2]);
+      rate = static_cast<int>(U32(&b[body + 4]));
+      bits = U16(&b[body + 14]);
+    } else if (std::memcmp(&b[pos], "data", 4) == 0) {
+      data = &b[body];
+      dataSize = size;
+    }
+    pos = body + size + (size & 1);
+  }
+  if (format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate <= 0 || !data) {
+    error = what + ": unsupported WAV (needs PCM, 8 or 16 bit, mono or stereo)";
+    return nullptr;
+  }
+  auto clip = std::make_unique<AudioClip>();
+  clip->frequency = rate;
+  size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
+  size_t frames = dataSize / frameBytes;
+  clip->samples.resize(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    float sum = 0;
+    for (int c = 0; c < channels; ++c) {
+      const uint8_t* s = data + i * frameBytes + c * (bits / 8);
+      sum += bits == 16 ? static_cast<int16_t>(U16(s)) / 32768.0f : (s[0] - 128) / 128.0f;
+    }
+    clip->samples[i] = sum / channels;
+  }
+  return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, int rate, std::vector<float> samples) {
+  auto clip = std::make_unique<AudioClip>();
+  clip->name = name;
+  clip->frequency = rate;
+  clip->samples = std::move(samples);
+  return clip;
+}
+
+}  // namespace Engine

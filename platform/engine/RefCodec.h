@@ -1,0 +1,53 @@
+#pragma once
+// Codec for Ref<T>: scene objects and components by object id, assets by
+// path. Included by Reflection.h; not meant to be included on its own.
+
+#include "platform/engine/Asset.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+
+namespace Engine {
+
+template <class T>
+std::string Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
+  if (j.is_null()) {
+    v = Ref<T>();
+    return {};
+  }
+  if constexpr (std::is_base_of_v<Asset, T>) {
+    if (!j.is_string()) return TypeError("an asset path", j);
+    std::string error;
+    T* a = Assets::Load<T>(j.get<std::string>(), error);
+    if (!a) return error;
+    v = Ref<T>(a);
+    return {};
+  } else if constexpr (std::is_same_v<T, SceneObject>) {
+    SceneObject* o = nullptr;
+    std::string err = ResolveSceneObject(j, ctx, o);
+    if (!err.empty()) return err;
+    v = Ref<T>(o);
+    return {};
+  } else if constexpr (std::is_base_of_v<Component, T>) {
+    SceneObject* o = nullptr;
+    std::string err = ResolveSceneObject(j, ctx, o);
+    if (!err.empty()) return err;
+    T* c = o->GetComponent<T>();
+    if (!c) return "object '" + o->id + "' has no component of the referenced kind";
+    v = Ref<T>(c);
+    return {};
+  } else {
+    static_assert(sizeof(T) == 0, "Ref<T> fields must refer to a scene object, a component or an asset");
+  }
+}
+
+template <class T>
+Json Codec<Ref<T>>::Write(const Ref<T>& v) {
+  if (v.IsNull()) return nullptr;
+  if constexpr (std::is_base_of_v<Asset, T>) {
+    return v->path;
+  } else {
+    return ObjectIdOf(v.Get());
+  }
+}
+
+}  // namespace Engine

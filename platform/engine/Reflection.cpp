@@ -1,0 +1,180 @@
+#include "platform/engine/Reflection.h"
+
+#include <map>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+
+namespace Engine {
+namespace {
+std::map<std::string, std::unique_ptr<TypeInfo>>& Registry() {
+  static std::map<std::string, std::unique_ptr<TypeInfo>> r;
+  return r;
+}
+std::map<std::string, std::unique_ptr<TypeInfo>>& Records() {
+  static std::map<std::string, std::unique_ptr<TypeInfo>> r;
+  return r;
+}
+}  // namespace
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const FieldInfo*> out;
+  if (base) out = base->AllFields();
+  for (auto& f : fields) out.push_back(&f);
+  return out;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& n) const {
+  for (auto& f : fields)
+    if (f.name == n) return &f;
+  return base ? base->FindField(n) : nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
+  for (auto& m : methods)
+    if (m.name == n) return &m;
+  return base ? base->FindMethod(n) : nullptr;
+}
+
+bool TypeInfo::IsA(const TypeInfo* other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == other) return true;
+  return false;
+}
+
+TypeInfo& Types::Insert(std::unique_ptr<TypeInfo> info) {
+  auto& r = Registry();
+  auto& slot = r[info->name];
+  slot = std::move(info);
+  return *slot;
+}
+
+const TypeInfo* Types::Find(const std::string& name) {
+  auto& r = Registry();
+  auto it = r.find(name);
+  return it == r.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo& RecordInfo(const std::string& key, void (*build)(TypeInfo&)) {
+  auto& r = Records();
+  auto& slot = r[key];
+  if (!slot) {
+    slot = std::make_unique<TypeInfo>();
+    slot->name = key;
+    build(*slot);
+  }
+  return *slot;
+}
+
+std::string Types::ReadFields(const TypeInfo& type, void* owner, const Json& json, LoadContext& ctx,
+                              const std::vector<std::string>& skip) {
+  if (!json.is_object()) return TypeError("an object", json);
+  for (auto& [key, value] : json.items()) {
+    bool skipped = false;
+    for (auto& s : skip) skipped |= (s == key);
+    if (skipped) continue;
+    const FieldInfo* f = type.FindField(key);
+    if (!f) return "field '" + key + "': no such field on " + type.name;
+    std::string err = f->read(owner, value, ctx);
+    if (!err.empty()) return "field '" + key + "': " + err;
+  }
+  return {};
+}
+
+Json Types::WriteFields(const TypeInfo& type, const void* owner) {
+  Json out = Json::object();
+  for (const FieldInfo* f : type.AllFields()) out[f->name] = f->write(owner);
+  return out;
+}
+
+std::string TypeError(const char* expected, const Json& got) {
+  std::string text = got.dump();
+  if (text.size() > 40) text = text.substr(0, 40) + "...";
+  return std::string("expected ") + expected + ", found " + text;
+}
+
+std::string ReadFloats(const Json& j, float* out, size_t n, const char* what) {
+  static const char* names[] = {"x", "y", "z", "w"};
+  if (j.is_array()) {
+    if (j.size() != n) return std::string("expected ") + what + " as " + std::to_string(n) + " numbers";
+    for (size_t i = 0; i < n; ++i) {
+      if (!j[i].is_number()) return std::string("expected ") + what + " as numbers";
+      out[i] = j[i].get<float>();
+    }
+    return {};
+  }
+  if (j.is_object()) {
+    for (auto& [k, v] : j.items()) {
+      size_t i = 0;
+      while (i < n && k != names[i]) ++i;
+      if (i == n) return std::string("unknown ") + what + " member '" + k + "'";
+      if (!v.is_number()) return std::string("expected ") + what + " member '" + k + "' as a number";
+      out[i] = v.get<float>();
+    }
+    return {};
+  }
+  return TypeError(what, j);
+}
+
+std::string Codec<Quaternion>::Read(const Json& j, Quaternion& v, LoadContext&) {
+  if (j.is_number()) {  // degrees about z, as authored in 2D
+    v = Quaternion::AngleAxisZ(j.get<float>());
+    return {};
+  }
+  return ReadFloats(j, &v.x, 4, "Quaternion");
+}
+
+std::string Codec<Color>::Read(const Json& j, Color& v, LoadContext&) {
+  if (j.is_string()) {
+    std::string s = j.get<std::string>();
+    if (!s.empty() && s[0] == '#') s = s.substr(1);
+    if (s.size() != 6 && s.size() != 8) return "expected a colour as #rrggbb or #rrggbbaa";
+    auto hex = [&](size_t i) -> int {
+      try {
+        return std::stoi(s.substr(i, 2), nullptr, 16);
+      } catch (...) {
+        return -1;
+      }
+    };
+    int r = hex(0), g = hex(2), b = hex(4), a = s.size() == 8 ? hex(6) : 255;
+    if (r < 0 || g < 0 || b < 0 || a < 0) return "expected a colour as #rrggbb or #rrggbbaa";
+    v = Color(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
+    return {};
+  }
+  if (j.is_array() && j.size() == 3) {
+    float c[3];
+    std::string err = ReadFloats(j, c, 3, "Color");
+    if (!err.empty()) return err;
+    v = Color(c[0], c[1], c[2], 1);
+    return {};
+  }
+  if (j.is_object()) {
+    for (auto& [k, val] : j.items()) {
+      if (!val.is_number()) return "expected colour member '" + k + "' as a number";
+      float f = val.get<float>();
+      if (k == "r") v.r = f;
+      else if (k == "g") v.g = f;
+      else if (k == "b") v.b = f;
+      else if (k == "a") v.a = f;
+      else return "unknown colour member '" + k + "'";
+    }
+    return {};
+  }
+  return ReadFloats(j, &v.r, 4, "Color");
+}
+
+std::string ResolveSceneObject(const Json& j, LoadContext& ctx, SceneObject*& out) {
+  if (!j.is_string()) return TypeError("an object id", j);
+  std::string id = j.get<std::string>();
+  out = ctx.findObject ? ctx.findObject(id) : nullptr;
+  if (!out) return "refers to object '" + id + "', which is not there";
+  return {};
+}
+
+std::string ObjectIdOf(const Object* o) {
+  if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->id;
+  if (auto* c = dynamic_cast<const Component*>(o)) return c->sceneObject() ? c->sceneObject()->id : "";
+  return o->name;
+}
+
+}  // namespace Engine

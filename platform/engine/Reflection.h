@@ -1,0 +1,323 @@
+#pragma once
+// One description per class of its fields (in declaration order) and of the
+// public methods that animation events and buttons call by name. It serves
+// the scene and template loaders, the settings assets and the JSON text of
+// saved objects alike.
+//
+//   class Cup : public Component {
+//   public:
+//     static void Reflect(TypeBuilder<Cup>& t) {
+//       t.Field("tutorialDelay", &Cup::tutorialDelay);
+//       t.Method("ShowBorax", &Cup::ShowBorax);   // void(float) or void()
+//     }
+//   };
+//   Types::Register<Cup>("Cup");                  // or Register<Brass>("Brass", "Cup")
+//
+// Field values are read and written by Codec<T>, which knows numbers, texts,
+// vectors, colours, enums (as ints), lists, records with their own Reflect,
+// references to scene objects and components (by object id) and assets (by
+// path under assets/).
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace Engine {
+
+using Json = nlohmann::ordered_json;
+class SceneObject;
+class Component;
+
+// Where a value being read comes from, for error messages and references.
+struct LoadContext {
+  std::string file;
+  std::function<SceneObject*(const std::string& id)> findObject;
+};
+
+struct FieldInfo {
+  std::string name;
+  // Returns an empty string on success, else what is wrong with the value.
+  std::function<std::string(void* owner, const Json& value, LoadContext& ctx)> read;
+  std::function<Json(const void* owner)> write;
+};
+
+struct MethodInfo {
+  std::string name;
+  bool takesFloat = false;
+  std::function<void(void* owner, float arg)> call;
+};
+
+class TypeInfo {
+public:
+  std::string name;
+  const TypeInfo* base = nullptr;
+  bool isComponent = false;
+  std::function<std::unique_ptr<Object>()> create;  // empty for abstract types and records
+  std::vector<FieldInfo> fields;                    // own fields only
+  std::vector<MethodInfo> methods;
+
+  // Base fields first, then own, each in declaration order.
+  std::vector<const FieldInfo*> AllFields() const;
+  const FieldInfo* FindField(const std::string& n) const;
+  const MethodInfo* FindMethod(const std::string& n) const;
+  bool IsA(const TypeInfo* other) const;
+};
+
+class Types {
+public:
+  template <class T>
+  static TypeInfo& Register(const std::string& name, const std::string& baseName = "");
+  static const TypeInfo* Find(const std::string& name);
+  template <class T>
+  static const TypeInfo* Get() {
+    return Slot<T>();
+  }
+  // The description of the object's own class, by its TypeName().
+  static const TypeInfo* Of(const Object& o) { return Find(o.TypeName()); }
+
+  // Reads every member of `json` into the object's fields. Unknown members
+  // are an error; missing ones keep their value.
+  static std::string ReadFields(const TypeInfo& type, void* owner, const Json& json, LoadContext& ctx,
+                                const std::vector<std::string>& skip = {});
+  static Json WriteFields(const TypeInfo& type, const void* owner);
+
+private:
+  static TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
+  template <class T>
+  static TypeInfo*& Slot() {
+    static TypeInfo* info = nullptr;
+    return info;
+  }
+};
+
+template <class T>
+void* ErasePtr(T* p) {
+  if constexpr (std::is_base_of_v<Object, T>)
+    return static_cast<void*>(static_cast<Object*>(p));
+  else
+    return static_cast<void*>(p);
+}
+template <class T>
+T* UnerasePtr(void* p) {
+  if constexpr (std::is_base_of_v<Object, T>)
+    return static_cast<T*>(static_cast<Object*>(p));
+  else
+    return static_cast<T*>(p);
+}
+template <class T>
+const T* UnerasePtr(const void* p) {
+  if constexpr (std::is_base_of_v<Object, T>)
+    return static_cast<const T*>(static_cast<const Object*>(p));
+  else
+    return static_cast<const T*>(p);
+}
+
+template <class T, class = void>
+struct Codec;
+
+template <class T>
+class TypeBuilder {
+public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class C, class F>
+  TypeBuilder& Field(const std::string& name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](void* owner, const Json& value, LoadContext& ctx) {
+      return Codec<F>::Read(value, UnerasePtr<T>(owner)->*member, ctx);
+    };
+    f.write = [member](const void* owner) { return Codec<F>::Write(UnerasePtr<T>(owner)->*member); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class C>
+  TypeBuilder& Method(const std::string& name, void (C::*m)()) {
+    info_.methods.push_back({name, false, [m](void* owner, float) { (UnerasePtr<T>(owner)->*m)(); }});
+    return *this;
+  }
+  template <class C>
+  TypeBuilder& Method(const std::string& name, void (C::*m)(float)) {
+    info_.methods.push_back({name, true, [m](void* owner, float a) { (UnerasePtr<T>(owner)->*m)(a); }});
+    return *this;
+  }
+
+private:
+  TypeInfo& info_;
+};
+
+template <class T>
+TypeInfo& Types::Register(const std::string& name, const std::string& baseName) {
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  if (!baseName.empty()) info->base = Find(baseName);
+  info->isComponent = std::is_base_of_v<Component, T>;
+  if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    info->create = [] { return std::unique_ptr<Object>(new T()); };
+  TypeInfo& ref = Insert(std::move(info));
+  Slot<T>() = &ref;
+  TypeBuilder<T> builder(ref);
+  T::Reflect(builder);
+  return ref;
+}
+
+// ---- codecs --------------------------------------------------------------
+
+std::string TypeError(const char* expected, const Json& got);
+
+template <>
+struct Codec<bool> {
+  static std::string Read(const Json& j, bool& v, LoadContext&) {
+    if (!j.is_boolean()) return TypeError("true or false", j);
+    v = j.get<bool>();
+    return {};
+  }
+  static Json Write(bool v) { return v; }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static std::string Read(const Json& j, T& v, LoadContext&) {
+    if (!j.is_number_integer()) return TypeError("an integer", j);
+    v = j.get<T>();
+    return {};
+  }
+  static Json Write(T v) { return v; }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static std::string Read(const Json& j, T& v, LoadContext&) {
+    if (!j.is_number()) return TypeError("a number", j);
+    v = j.get<T>();
+    return {};
+  }
+  static Json Write(T v) { return v; }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static std::string Read(const Json& j, T& v, LoadContext&) {
+    if (!j.is_number_integer()) return TypeError("an integer (enumeration value)", j);
+    v = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    return {};
+  }
+  static Json Write(T v) { return static_cast<std::underlying_type_t<T>>(v); }
+};
+
+template <>
+struct Codec<std::string> {
+  static std::string Read(const Json& j, std::string& v, LoadContext&) {
+    if (j.is_null()) {
+      v.clear();
+      return {};
+    }
+    if (!j.is_string()) return TypeError("a text", j);
+    v = j.get<std::string>();
+    return {};
+  }
+  static Json Write(const std::string& v) { return v; }
+};
+
+std::string ReadFloats(const Json& j, float* out, size_t n, const char* what);
+
+template <>
+struct Codec<Vector2> {
+  static std::string Read(const Json& j, Vector2& v, LoadContext&) { return ReadFloats(j, &v.x, 2, "Vector2"); }
+  static Json Write(Vector2 v) { return Json{{"x", v.x}, {"y", v.y}}; }
+};
+template <>
+struct Codec<Vector3> {
+  static std::string Read(const Json& j, Vector3& v, LoadContext&) { return ReadFloats(j, &v.x, 3, "Vector3"); }
+  static Json Write(Vector3 v) { return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+};
+template <>
+struct Codec<Quaternion> {
+  static std::string Read(const Json& j, Quaternion& v, LoadContext&);
+  static Json Write(Quaternion v) { return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
+};
+template <>
+struct Codec<Color> {
+  static std::string Read(const Json& j, Color& v, LoadContext&);
+  static Json Write(Color v) { return Json{{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}; }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static std::string Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+      v.clear();
+      return {};
+    }
+    if (!j.is_array()) return TypeError("a list", j);
+    std::vector<T> out;
+    out.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      T item{};
+      std::string err = Codec<T>::Read(j[i], item, ctx);
+      if (!err.empty()) return "item " + std::to_string(i) + ": " + err;
+      out.push_back(std::move(item));
+    }
+    v = std::move(out);
+    return {};
+  }
+  static Json Write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (auto& item : v) a.push_back(Codec<T>::Write(item));
+    return a;
+  }
+};
+
+// Records: plain classes with a static Reflect(TypeBuilder<T>&), read as a
+// JSON object of their fields.
+template <class T>
+struct HasReflect {
+  template <class U>
+  static auto Test(int) -> decltype(U::Reflect(std::declval<TypeBuilder<U>&>()), std::true_type{});
+  template <class>
+  static std::false_type Test(...);
+  static constexpr bool value = decltype(Test<T>(0))::value;
+};
+
+const TypeInfo& RecordInfo(const std::string& key, void (*build)(TypeInfo&));
+
+template <class T>
+struct Codec<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Object, T>>> {
+  static const TypeInfo& Info() {
+    static const TypeInfo& info = RecordInfo(typeid(T).name(), [](TypeInfo& i) {
+      TypeBuilder<T> b(i);
+      T::Reflect(b);
+    });
+    return info;
+  }
+  static std::string Read(const Json& j, T& v, LoadContext& ctx) {
+    if (!j.is_object()) return TypeError("an object", j);
+    return Types::ReadFields(Info(), &v, j, ctx);
+  }
+  static Json Write(const T& v) { return Types::WriteFields(Info(), &v); }
+};
+
+// References to scene objects, components and assets.
+std::string ResolveSceneObject(const Json& j, LoadContext& ctx, SceneObject*& out);
+std::string ObjectIdOf(const Object* o);
+
+template <class T>
+struct IsAsset;
+
+template <class T>
+struct Codec<Ref<T>> {
+  static std::string Read(const Json& j, Ref<T>& v, LoadContext& ctx);
+  static Json Write(const Ref<T>& v);
+};
+
+}  // namespace Engine
+
+#include "platform/engine/RefCodec.h"

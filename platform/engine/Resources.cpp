@@ -1,0 +1,46 @@
+#include "platform/engine/Resources.h"
+
+#include <filesystem>
+
+#include "platform/engine/Asset.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
+
+namespace Engine {
+
+std::map<std::string, std::unique_ptr<Object>>& Resources::Loaded() {
+  static std::map<std::string, std::unique_ptr<Object>> loaded;
+  return loaded;
+}
+
+Object* Resources::Load(const std::string& name, const TypeInfo& type) {
+  auto& loaded = Loaded();
+  auto it = loaded.find(name);
+  if (it != loaded.end()) return it->second.get();
+  std::string file = "resources/" + name + ".json";
+  std::error_code ec;
+  if (!std::filesystem::exists(Assets::FullPath(file), ec)) return nullptr;
+  std::string text, error;
+  Json j;
+  if (!Assets::ReadText(file, text, error) || !SceneLoader::Parse(file, text, j, error)) {
+    Log::Error(error);
+    return nullptr;
+  }
+  if (!type.create) {
+    Log::Error(file + ": " + type.name + " cannot be created");
+    return nullptr;
+  }
+  std::unique_ptr<Object> obj = type.create();
+  obj->name = name;
+  LoadContext ctx{file, nullptr};
+  std::string err = Types::ReadFields(type, ErasePtr(obj.get()), j, ctx);
+  if (!err.empty()) {
+    Log::Error(file + ": " + err);
+    return nullptr;
+  }
+  Object* raw = obj.get();
+  loaded[name] = std::move(obj);
+  return raw;
+}
+
+}  // namespace Engine

@@ -1,0 +1,94 @@
+#include "platform/engine/Runtime.h"
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Collider2D.h"
+#include "platform/engine/GUI.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/Time.h"
+
+namespace Engine {
+namespace {
+Ref<SceneObject>& Pressed() {
+  static Ref<SceneObject> pressed;
+  return pressed;
+}
+}  // namespace
+
+Ref<SceneObject> Runtime::pressedObject() { return Pressed(); }
+
+bool Runtime::Start(int buildIndex, std::string& error) { return SceneManager::LoadNow(buildIndex, error); }
+
+void Runtime::DispatchPointer() {
+  if (Input::GetMouseButtonDown(0)) {
+    Pressed() = Ref<SceneObject>();
+    if (Camera* cam = Camera::main()) {
+      Vector3 world = cam->ScreenToWorldPoint(Input::mousePosition());
+      if (Collider2D* hit = Physics2D::TopmostAt(world.XY())) {
+        SceneObject* o = hit->sceneObject();
+        Pressed() = Ref<SceneObject>(o);
+        for (size_t i = 0; i < o->components().size() && o->Exists(); ++i)
+          if (o->components()[i]->enabled()) o->components()[i]->OnPointerDown();
+      }
+    }
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    Ref<SceneObject> o = Pressed();
+    Pressed() = Ref<SceneObject>();
+    if (o && o->activeInHierarchy())
+      for (size_t i = 0; i < o->components().size(); ++i)
+        if (o->components()[i]->enabled()) o->components()[i]->OnPointerUp();
+  }
+}
+
+bool Runtime::Frame(Backend* backend, std::string& error) {
+  float dt = backend ? backend->FrameDuration() : 1.0f / 60;
+  return Step(dt, backend, error);
+}
+
+bool Runtime::Step(float dt, Backend* backend, std::string& error) {
+  Scene& scene = Scene::Current();
+  // 1. a scene load asked for during the previous frame
+  if (SceneManager::HasPendingLoad() && !SceneManager::CarryOutPendingLoad(error)) return false;
+  // 2. time
+  Time::Advance(dt);
+  // 3. input and pointer hooks
+  if (backend) backend->PollInput();
+  if (inputHook) inputHook();
+  DispatchPointer();
+  // 4. start hooks  5. frame ticks  6. routines
+  scene.RunStarts();
+  scene.RunUpdates();
+  Routines::RunFrameWaits();
+  // 7. animators  8. particles and audio
+  Animator::AdvanceAll(dt);
+  ParticleSystem::AdvanceAll(dt);
+  AudioSource::AdvanceAll(dt);
+  // 9. draw, then the immediate-mode hooks (collected, drawn over the frame)
+  GUI::BeginFrame();
+  scene.RunGUI();
+  if (backend) backend->Present();
+  // 10. end of frame  11. destructions
+  Routines::RunEndOfFrameWaits();
+  scene.CarryOutDestructions();
+  return true;
+}
+
+void Runtime::Step(float dt) {
+  std::string error;
+  if (!Step(dt, nullptr, error)) Log::Error(error);
+}
+
+void Runtime::Shutdown() {
+  Application::NotifyQuit();
+  Scene::Current().Shutdown();
+}
+
+}  // namespace Engine

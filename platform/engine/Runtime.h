@@ -1,0 +1,45 @@
+#pragma once
+// The main loop: one frame in the engine's documented order.
+//
+//   std::string error;
+//   if (!Runtime::Start(0, error)) { ... }        // loads build index 0
+//   while (running) if (!Runtime::Frame(&backend, error)) { ... }
+//   Runtime::Shutdown();                           // quit notification, then unload
+//
+// Tests drive frames directly: feed Input, then Runtime::Step(1/60.f).
+// The desktop and headless loops call Frame repeatedly; the web build hands
+// Frame to the browser's main loop.
+
+#include <functional>
+#include <string>
+
+#include "platform/engine/Backend.h"
+#include "platform/engine/Object.h"
+
+namespace Engine {
+
+class SceneObject;
+
+class Runtime {
+public:
+  static bool Start(int buildIndex, std::string& error);
+  // One frame with the backend's frame duration and input.
+  static bool Frame(Backend* backend, std::string& error);
+  // One frame of `dt` seconds; `backend` may be null (input fed by the caller).
+  static bool Step(float dt, Backend* backend, std::string& error);
+  // Convenience for tests: logs a failed scene load as an error.
+  static void Step(float dt = 1.0f / 60);
+  static void Shutdown();
+
+  // Called after the backend's input and before the pointer hooks; the
+  // autoplay player and input scripts feed Input here.
+  static inline std::function<void()> inputHook;
+
+  // The object that received the pointer press still held, if any.
+  static Ref<SceneObject> pressedObject();
+
+private:
+  static void DispatchPointer();
+};
+
+}  // namespace Engine

@@ -1,0 +1,252 @@
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
+
+#include "platform/engine/Transform.h"
+
+namespace Engine {
+
+Scene& Scene::Current() {
+  static Scene scene;
+  return scene;
+}
+
+SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> object) {
+  SceneObject* raw = object.get();
+  raw->inScene_ = true;
+  objects_.push_back(std::move(object));
+  for (auto& c : raw->components_) pendingStart_.push_back(Ref<Component>(c.get()));
+  if (!building() && raw->activeInHierarchy()) Wake(raw);
+  return raw;
+}
+
+void Scene::BeginBuild() { ++buildDepth_; }
+
+void Scene::EndBuild(const std::vector<SceneObject*>& built) {
+  --buildDepth_;
+  if (building()) return;
+  for (SceneObject* o : built)
+    if (o->Exists() && o->activeInHierarchy()) Wake(o);
+}
+
+void Scene::DiscardBuild(const std::vector<SceneObject*>& built) {
+  --buildDepth_;
+  for (SceneObject* o : built) {
+    o->MarkDestroyed();
+    for (auto& c : o->components_) c->MarkDestroyed();
+  }
+  for (SceneObject* o : built) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+    if (it != objects_.end()) {
+      graveyard_.push_back(std::move(*it));
+      objects_.erase(it);
+    }
+  }
+  for (SceneObject* o : built) {
+    if (Transform* p = o->transform()->parent()) {
+      if (std::find(built.begin(), built.end(), p->sceneObject()) == built.end()) o->transform()->SetParent(nullptr, false);
+    }
+  }
+}
+
+// Runs Awake (first time) and OnEnable for the object's components. Children
+// are woken by the caller's walk, in file order.
+void Scene::Wake(SceneObject* o) {
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (!o->activeInHierarchy() || !o->Exists()) return;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->enabled_ && !c->enableCalled_ && o->activeInHierarchy()) {
+      c->enableCalled_ = true;
+      c->OnEnable();
+    }
+  }
+}
+
+void Scene::OnActivated(SceneObject* object) {
+  if (building()) return;
+  Wake(object);
+  for (SceneObject* child : object->ChildObjects())
+    if (child->active_) OnActivated(child);
+}
+
+void Scene::OnDeactivated(SceneObject* object) {
+  for (auto& c : object->components_) {
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      c->OnDisable();
+    }
+    Routines::StopAll(c.get());
+  }
+  for (SceneObject* child : object->ChildObjects())
+    if (child->active_) OnDeactivated(child);
+}
+
+void Scene::OnComponentAdded(SceneObject* object, Component* component) {
+  pendingStart_.push_back(Ref<Component>(component));
+  if (building() || !object->activeInHierarchy()) return;
+  component->awoken_ = true;
+  component->Awake();
+  if (component->enabled_ && object->activeInHierarchy() && !component->enableCalled_) {
+    component->enableCalled_ = true;
+    component->OnEnable();
+  }
+}
+
+void Scene::OnComponentEnabled(Component* c, bool enabled) {
+  SceneObject* o = c->owner_;
+  if (building() || !o->activeInHierarchy()) return;
+  if (enabled && !c->enableCalled_) {
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    c->enableCalled_ = true;
+    c->OnEnable();
+  } else if (!enabled && c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+}
+
+void Scene::RunStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Ref<Component>> pending;
+  pending.swap(pendingStart_);
+  for (size_t i = 0; i < pending.size(); ++i) {
+    Ref<Component>& c = pending[i];
+    if (!c) continue;
+    if (c->started_) continue;
+    if (!c->isActiveAndEnabled() || c->owner_->destroyRequested_) {
+      pendingStart_.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void Scene::RunUpdates() {
+  size_t n = objects_.size();
+  for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o->activeInHierarchy()) continue;
+    size_t m = o->components_.size();
+    for (size_t j = 1; j < m; ++j) {  // component 0 is the transform
+      Component* c = o->components_[j].get();
+      if (c->enabled_ && c->started_) c->Update();
+      if (!o->activeInHierarchy()) break;
+    }
+  }
+}
+
+void Scene::RunGUI() {
+  size_t n = objects_.size();
+  for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o->activeInHierarchy()) continue;
+    for (size_t j = 1; j < o->components_.size(); ++j) {
+      Component* c = o->components_[j].get();
+      if (c->enabled_ && c->started_) c->OnGUI();
+    }
+  }
+}
+
+void Scene::RequestDestroy(SceneObject* object) {
+  if (object->destroyRequested_ || !object->Exists()) return;
+  object->destroyRequested_ = true;
+  destroyQueue_.push_back(Ref<SceneObject>(object));
+}
+
+void Scene::DestroyNow(SceneObject* o) {
+  if (!o->Exists()) return;
+  for (SceneObject* child : o->ChildObjects()) DestroyNow(child);
+  if (o->activeInHierarchy() && !building()) {
+    for (auto& c : o->components_)
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+      }
+  }
+  for (auto& c : o->components_) {
+    Routines::StopAll(c.get());
+    if (c->awoken_) c->OnDestroy();
+  }
+  for (auto& c : o->components_) {
+    Routines::StopAll(c.get());
+    c->MarkDestroyed();
+  }
+  o->MarkDestroyed();
+  o->transform()->SetParent(nullptr, false);
+  auto it = std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+  if (it != objects_.end()) {
+    graveyard_.push_back(std::move(*it));
+    objects_.erase(it);
+  }
+}
+
+void Scene::CarryOutDestructions() {
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<SceneObject>> queue;
+    queue.swap(destroyQueue_);
+    for (auto& o : queue)
+      if (o) DestroyNow(o.Get());
+  }
+  SweepGraveyard();
+}
+
+void Scene::SweepGraveyard() {
+  if (graveyard_.empty()) return;
+  std::erase_if(graveyard_, [](const std::unique_ptr<SceneObject>& o) {
+    if (o->Life().use_count() > 1) return false;
+    for (auto& c : o->components_)
+      if (c->Life().use_count() > 1) return false;
+    return true;
+  });
+}
+
+void Scene::UnloadForLoad() {
+  std::vector<Ref<SceneObject>> roots;
+  for (auto& o : objects_)
+    if (!o->parent() && !o->keep_) roots.push_back(Ref<SceneObject>(o.get()));
+  for (auto& r : roots)
+    if (r) DestroyNow(r.Get());
+  std::erase_if(pendingStart_, [](const Ref<Component>& c) { return !c; });
+  SweepGraveyard();
+}
+
+void Scene::Shutdown() {
+  std::vector<Ref<SceneObject>> roots;
+  for (auto& o : objects_)
+    if (!o->parent()) roots.push_back(Ref<SceneObject>(o.get()));
+  for (auto& r : roots)
+    if (r) DestroyNow(r.Get());
+  pendingStart_.clear();
+  destroyQueue_.clear();
+  SweepGraveyard();
+}
+
+void Scene::NotifyPause(bool paused) {
+  size_t n = objects_.size();
+  for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o->activeInHierarchy()) continue;
+    for (size_t j = 1; j < o->components_.size(); ++j)
+      if (o->components_[j]->enabled_) o->components_[j]->OnApplicationPause(paused);
+  }
+}
+
+void Scene::NotifyQuit() {
+  size_t n = objects_.size();
+  for (size_t i = 0; i < n && i < objects_.size(); ++i) {
+    SceneObject* o = objects_[i].get();
+    if (!o->activeInHierarchy()) continue;
+    for (size_t j = 1; j < o->components_.size(); ++j)
+      if (o->components_[j]->enabled_) o->components_[j]->OnApplicationQuit();
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,75 @@
+#pragma once
+// The loaded scene: owns every scene object and dispatches every lifecycle
+// hook from one place. The main loop calls the phases in frame order:
+//
+//   1 carry out a requested scene load   (SceneManager)
+//   2 advance time                       (Time::Advance)
+//   3 pointer hooks                      (Input, Physics2D)
+//   4 RunStarts    5 RunUpdates          6 frame routines (Routines)
+//   7 animators    8 particles and audio 9 draw, then RunGUI
+//   10 end-of-frame routines             11 CarryOutDestructions
+//
+// Activation: an object that becomes active for the first time runs Awake
+// then OnEnable on each component in order; later activations run OnEnable
+// only; deactivation runs OnDisable and stops the routines its components
+// host. While a scene file is being built, hooks wait until it is complete.
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/SceneObject.h"
+
+namespace Engine {
+
+class Scene {
+public:
+  static Scene& Current();
+
+  // Takes ownership of a new object (created active). Hooks run at once
+  // unless a build is in progress.
+  SceneObject* Adopt(std::unique_ptr<SceneObject> object);
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+  // A build adds many objects, then wakes the active ones in order.
+  void BeginBuild();
+  void EndBuild(const std::vector<SceneObject*>& built);
+  // Drops objects of a failed build without running any hook on them.
+  void DiscardBuild(const std::vector<SceneObject*>& built);
+  bool building() const { return buildDepth_ > 0; }
+
+  void RunStarts();
+  void RunUpdates();
+  void RunGUI();
+  void CarryOutDestructions();
+
+  // Destroys every object not kept across loads, at once.
+  void UnloadForLoad();
+  // Destroys everything (program end).
+  void Shutdown();
+
+  void NotifyPause(bool paused);
+  void NotifyQuit();
+
+  // Called by SceneObject.
+  void OnActivated(SceneObject* object);
+  void OnDeactivated(SceneObject* object);
+  void OnComponentAdded(SceneObject* object, Component* component);
+  void RequestDestroy(SceneObject* object);
+  void OnComponentEnabled(Component* c, bool enabled);
+
+  size_t graveyardSize() const { return graveyard_.size(); }
+
+private:
+  void Wake(SceneObject* object);
+  void DestroyNow(SceneObject* object);
+  void SweepGraveyard();
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<std::unique_ptr<SceneObject>> graveyard_;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  int buildDepth_ = 0;
+};
+
+}  // namespace Engine

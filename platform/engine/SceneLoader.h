@@ -1,0 +1,41 @@
+#pragma once
+// Builds scene objects from their JSON description, as the editor saved them.
+//
+// A scene file is {"objects": [OBJECT, ...]}; a template file is one OBJECT:
+//
+//   { "name": "Cup", "id": "Cup", "active": true, "layer": 8,
+//     "position": [0, -1, 1], "rotation": 0, "scale": [1, 1, 1],
+//     "components": [ {"type": "Cup"},
+//                     {"type": "CircleCollider2D", "radius": 1.2} ],
+//     "children": [ OBJECT, ... ] }
+//
+// "id" defaults to the name and must be unique in the file; references in
+// component fields name object ids ("cup": "Cup"), or asset paths
+// ("addWater": "sounds/addWater.wav"). "rotation" is degrees about z or a
+// quaternion. Position, rotation and scale are relative to the parent.
+//
+// A bad file stops the build with an error naming the file, the object, the
+// component and the field; nothing of it stays in the scene.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Reflection.h"
+
+namespace Engine {
+
+class SceneObject;
+
+class SceneLoader {
+public:
+  // Parses JSON text, with an error naming the file and the position.
+  static bool Parse(const std::string& file, const std::string& text, Json& out, std::string& error);
+  // Builds the objects of `objects` (an array) into the current scene and
+  // wakes the active ones. Returns the top-level objects built.
+  static bool Build(const std::string& file, const Json& objects, std::vector<SceneObject*>& roots,
+                    std::string& error);
+  // Loads a scene file (relative to the asset folder) into the current scene.
+  static bool LoadSceneFile(const std::string& file, std::string& error);
+};
+
+}  // namespace Engine

@@ -1,0 +1,76 @@
+#include "platform/engine/Sprite.h"
+
+#include "platform/engine/Log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO_FAILURE_STRINGS
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace Engine {
+
+std::unique_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, std::string& error) {
+  std::string full = Assets::FullPath(path);
+  int w = 0, h = 0, comp = 0;
+  FILE* f = std::fopen(full.c_str(), "rb");
+  if (!f) {
+    error = path + ": image file not found";
+    return nullptr;
+  }
+  int ok = stbi_info_from_file(f, &w, &h, &comp);
+  std::fclose(f);
+  if (!ok || w <= 0 || h <= 0) {
+    error = path + ": not a readable PNG image";
+    return nullptr;
+  }
+  auto s = std::make_unique<Sprite>();
+  s->width = w;
+  s->height = h;
+  if (path.find("@64") != std::string::npos) s->pixelsPerUnit = 64;
+  size_t slash = path.find_last_of('/');
+  s->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  size_t dot = s->name.find('.');
+  if (dot != std::string::npos) s->name = s->name.substr(0, dot);
+  return s;
+}
+
+std::unique_ptr<Sprite> Sprite::FromPixels(const std::string& name, int width, int height, std::vector<uint8_t> rgba,
+                                           float pixelsPerUnit) {
+  auto s = std::make_unique<Sprite>();
+  s->name = name;
+  s->width = width;
+  s->height = height;
+  s->pixelsPerUnit = pixelsPerUnit;
+  s->pixels_ = std::move(rgba);
+  s->decoded_ = true;
+  return s;
+}
+
+const uint8_t* Sprite::Pixels() const {
+  if (!decoded_) {
+    decoded_ = true;
+    int w = 0, h = 0, comp = 0;
+    std::string full = Assets::FullPath(path);
+    unsigned char* data = stbi_load(full.c_str(), &w, &h, &comp, 4);
+    if (!data || w != width || h != height) {
+      Log::Error(path + ": cannot decode the image");
+      if (data) stbi_image_free(data);
+      return nullptr;
+    }
+    pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+  }
+  return pixels_.empty() ? nullptr : pixels_.data();
+}
+
+}  // namespace Engine
