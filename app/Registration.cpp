@@ -2,7 +2,6 @@
 
 #include "framework/FrameworkTypes.h"
 #include "gameplay/GameplayTypes.h"
-#include "monetization/MonetizationTypes.h"
 #include "platform/engine/EngineTypes.h"
 
 namespace App {
@@ -11,7 +10,6 @@ void RegisterAllTypes() {
   Engine::RegisterEngineTypes();
   Vesk::RegisterFrameworkTypes();
   RegisterGameplayTypes();
-  Vesk::RegisterMonetizationTypes();
 }
 
 }  // namespace App
