@@ -1,0 +1,251 @@
+#include "persistence/Cryptography.h"
+
+#include <cstdint>
+#include <mutex>
+
+#include "platform/engine/Log.h"
+#include "platform/os/Cipher.h"
+#include "platform/os/Files.h"
+
+#ifndef SLIME_ASSET_DIR
+#define SLIME_ASSET_DIR "assets"
+#endif
+
+namespace Vesk {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Settings files are a few hundred bytes; anything near this is not one.
+constexpr std::size_t kMaxKeyFileSize = 64 * 1024;
+
+// Length of the well-formed UTF-8 sequence at `s[i]`, or 0 when there is none
+// (overlong forms, surrogates and values past U+10FFFF are not well formed).
+std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
+  std::uint8_t b0 = byte(i);
+  if (b0 < 0x80) return 1;
+  std::size_t len = 0;
+  std::uint8_t lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() - i < len) return 0;
+  std::uint8_t b1 = byte(i + 1);
+  if (b1 < lo || b1 > hi) return 0;
+  for (std::size_t k = 2; k < len; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  return len;
+}
+
+bool IsUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t n = Utf8SequenceAt(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+// Decodes bytes as UTF-8 the lenient way: each byte that starts no
+// well-formed sequence becomes U+FFFD.
+std::string ToValidUtf8(const std::string& s) {
+  if (IsUtf8(s)) return s;
+  std::string out;
+  out.reserve(s.size() + s.size() / 2);
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t n = Utf8SequenceAt(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(s, i, n);
+      i += n;
+    }
+  }
+  return out;
+}
+
+bool IsPrintableAscii(const std::string& s) {
+  for (char c : s)
+    if (c < 0x20 || c > 0x7E) return false;
+  return true;
+}
+
+// The project's key material, loaded once.
+struct KeyState {
+  std::mutex mutex;
+  std::string path = Cryptography::DefaultKeyFile();
+  bool loaded = false;
+  bool ok = false;
+  CipherKeys keys;
+  std::string error;
+};
+
+KeyState& State() {
+  static KeyState state;
+  return state;
+}
+
+}  // namespace
+
+bool CipherKeys::Validate(std::string& error) const {
+  if (passwordHash.empty()) {
+    error = "passwordHash is empty";
+    return false;
+  }
+  if (!IsUtf8(passwordHash)) {
+    error = "passwordHash is not valid UTF-8";
+    return false;
+  }
+  if (!IsPrintableAscii(saltKey) || saltKey.size() < 8) {
+    error = "saltKey must be at least 8 printable ASCII characters";
+    return false;
+  }
+  if (!IsPrintableAscii(viKey) || viKey.size() != 16) {
+    error = "viKey must be exactly 16 printable ASCII characters (it has " + std::to_string(viKey.size()) +
+            " bytes)";
+    return false;
+  }
+  return true;
+}
+
+bool CipherKeys::FromJson(const Json& json, CipherKeys& keys, std::string& error) {
+  if (!json.is_object()) {
+    error = "key material must be a JSON object";
+    return false;
+  }
+  CipherKeys out;
+  for (const auto& [name, value] : json.items()) {
+    std::string* field = name == "passwordHash" ? &out.passwordHash
+                         : name == "saltKey"    ? &out.saltKey
+                         : name == "viKey"      ? &out.viKey
+                                                : nullptr;
+    if (field == nullptr) {
+      error = "unknown setting \"" + name + "\"";
+      return false;
+    }
+    if (!value.is_string()) {
+      error = "setting \"" + name + "\" must be a string";
+      return false;
+    }
+    *field = value.get<std::string>();
+  }
+  for (const char* name : {"passwordHash", "saltKey", "viKey"}) {
+    if (!json.contains(name)) {
+      error = std::string("setting \"") + name + "\" is missing";
+      return false;
+    }
+  }
+  if (!out.Validate(error)) return false;
+  keys = std::move(out);
+  return true;
+}
+
+bool CipherKeys::Load(const std::string& path, CipherKeys& keys, std::string& error) {
+  std::string text;
+  if (!Engine::Files::Read(path, text, error, kMaxKeyFileSize)) return false;
+  Json json;
+  try {
+    json = Json::parse(text);
+  } catch (const Json::exception& e) {
+    error = path + ": not valid JSON: " + e.what();
+    return false;
+  }
+  if (!FromJson(json, keys, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+std::string Cryptography::DefaultKeyFile() { return std::string(SLIME_ASSET_DIR) + "/resources/Cryptography.json"; }
+
+bool Cryptography::UseKeyFile(const std::string& path) {
+  KeyState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (state.loaded) return false;
+  state.path = path;
+  return true;
+}
+
+bool Cryptography::Keys(CipherKeys& keys, std::string& error) {
+  KeyState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (!state.loaded) {
+    state.loaded = true;
+    state.ok = CipherKeys::Load(state.path, state.keys, state.error);
+    if (!state.ok) Engine::Log::Error("Cannot load the cipher key material: " + state.error);
+  }
+  if (!state.ok) {
+    error = "no cipher key material: " + state.error;
+    return false;
+  }
+  keys = state.keys;
+  return true;
+}
+
+bool Cryptography::DeriveKey(const CipherKeys& keys, std::string& key, std::string& error) {
+  if (!keys.Validate(error)) return false;
+  return Engine::Cipher::Default().Pbkdf2HmacSha1(keys.passwordHash, keys.saltKey, kIterations,
+                                                  Engine::Cipher::kKeySize, key, error);
+}
+
+bool Cryptography::Encrypt(const std::string& input, const CipherKeys& keys, std::string& output,
+                           std::string& error) {
+  output.clear();
+  const Engine::Cipher& cipher = Engine::Cipher::Default();
+  std::string key, sealed;
+  if (!DeriveKey(keys, key, error)) return false;
+  if (!cipher.AesCbcEncrypt(key, keys.viKey, input, sealed, error)) return false;
+  output = cipher.Base64Encode(sealed);
+  return true;
+}
+
+bool Cryptography::Decrypt(const std::string& encryptedText, const CipherKeys& keys, std::string& output,
+                           std::string& error) {
+  output.clear();
+  const Engine::Cipher& cipher = Engine::Cipher::Default();
+  std::string sealed, key, plain;
+  if (!cipher.Base64Decode(encryptedText, sealed, error)) return false;
+  if (sealed.size() % Engine::Cipher::kBlockSize != 0) {
+    error = "cipher text of " + std::to_string(sealed.size()) + " bytes is not a whole number of 16-byte blocks";
+    return false;
+  }
+  if (!DeriveKey(keys, key, error)) return false;
+  if (!cipher.AesCbcDecrypt(key, keys.viKey, sealed, plain, error)) return false;
+  std::size_t end = plain.find_last_not_of('\0');
+  plain.resize(end == std::string::npos ? 0 : end + 1);
+  output = ToValidUtf8(plain);
+  return true;
+}
+
+bool Cryptography::Encrypt(const std::string& input, std::string& output, std::string& error) {
+  CipherKeys keys;
+  if (!Keys(keys, error)) {
+    output.clear();
+    return false;
+  }
+  return Encrypt(input, keys, output, error);
+}
+
+bool Cryptography::Decrypt(const std::string& encryptedText, std::string& output, std::string& error) {
+  CipherKeys keys;
+  if (!Keys(keys, error)) {
+    output.clear();
+    return false;
+  }
+  return Decrypt(encryptedText, keys, output, error);
+}
+
+}  // namespace Vesk

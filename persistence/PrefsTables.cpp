@@ -1,0 +1,399 @@
+#include "persistence/PrefsTables.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+
+#include "platform/engine/Log.h"
+
+namespace Vesk::PrefsType {
+namespace {
+
+struct LogSwitch {
+  std::mutex mutex;
+  std::function<bool()> infoOn;
+};
+
+LogSwitch& Switch() {
+  static LogSwitch s;
+  return s;
+}
+
+// A float as the double of its shortest decimal form, so that 0.1f is
+// written 0.1 and not 0.10000000149011612; it reads back to the same float.
+Json FloatJson(float f) {
+  if (std::isnan(f)) return "NaN";
+  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  if (ec != std::errc()) return static_cast<double>(f);
+  *end = '\0';
+  return std::strtod(buf, nullptr);
+}
+
+bool FloatFrom(const Json& json, float& out, std::string& error) {
+  if (json.is_string()) {
+    const auto& s = json.get_ref<const std::string&>();
+    if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
+    else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
+    else {
+      error = "\"" + s + "\" is not a number";
+      return false;
+    }
+    return true;
+  }
+  if (!json.is_number()) {
+    error = std::string("expected a number, found ") + json.type_name();
+    return false;
+  }
+  double d = json.get<double>();
+  // Halfway between the largest float and 2^128: everything below rounds to a
+  // finite float.
+  constexpr double kLimit = 0x1.ffffffp127;
+  if (!(std::fabs(d) < kLimit)) {
+    error = "number " + json.dump() + " is out of the float range";
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool IntegerFrom(const Json& json, std::int64_t lo, std::int64_t hi, std::int64_t& out, std::string& error) {
+  bool ok = false;
+  if (json.is_number_unsigned()) {
+    auto u = json.get<std::uint64_t>();
+    ok = u <= static_cast<std::uint64_t>(hi);
+    out = static_cast<std::int64_t>(u);
+  } else if (json.is_number_integer()) {
+    out = json.get<std::int64_t>();
+    ok = true;
+  } else {
+    error = std::string("expected an integer, found ") + (json.is_number() ? json.dump() : json.type_name());
+    return false;
+  }
+  if (!ok || out < lo || out > hi) {
+    error = "integer " + json.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+    return false;
+  }
+  return true;
+}
+
+// Reads the named float components of an object into `targets`.
+template <std::size_t N>
+bool FloatComponents(const Json& json, const char* const (&names)[N], float* const (&targets)[N],
+                     std::string& error) {
+  if (!json.is_object()) {
+    error = std::string("expected an object, found ") + json.type_name();
+    return false;
+  }
+  float read[N];
+  for (std::size_t i = 0; i < N; ++i) {
+    auto it = json.find(names[i]);
+    if (it == json.end()) {
+      error = std::string("component \"") + names[i] + "\" is missing";
+      return false;
+    }
+    std::string why;
+    if (!FloatFrom(*it, read[i], why)) {
+      error = std::string("component \"") + names[i] + "\": " + why;
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < N; ++i) *targets[i] = read[i];
+  return true;
+}
+
+}  // namespace
+
+void SetCreatedKeyLogging(std::function<bool()> infoOn) {
+  LogSwitch& s = Switch();
+  std::lock_guard lock(s.mutex);
+  s.infoOn = std::move(infoOn);
+}
+
+void LogCreatedKey(const std::string& key) {
+  std::function<bool()> infoOn;
+  {
+    LogSwitch& s = Switch();
+    std::lock_guard lock(s.mutex);
+    infoOn = s.infoOn;
+  }
+  if (infoOn && infoOn()) Engine::Log::Info("[PlayerPrefs]Created key [" + key + "]");
+}
+
+Json ValueToJson(std::int32_t value) { return value; }
+Json ValueToJson(float value) { return FloatJson(value); }
+Json ValueToJson(bool value) { return value; }
+Json ValueToJson(const std::string& value) { return value; }
+
+Json ValueToJson(const Engine::Quaternion& v) {
+  Json j = Json::object();
+  j["x"] = FloatJson(v.x);
+  j["y"] = FloatJson(v.y);
+  j["z"] = FloatJson(v.z);
+  j["w"] = FloatJson(v.w);
+  return j;
+}
+
+Json ValueToJson(const Engine::Vector2& v) {
+  Json j = Json::object();
+  j["x"] = FloatJson(v.x);
+  j["y"] = FloatJson(v.y);
+  return j;
+}
+
+Json ValueToJson(const Engine::Vector3& v) {
+  Json j = Json::object();
+  j["x"] = FloatJson(v.x);
+  j["y"] = FloatJson(v.y);
+  j["z"] = FloatJson(v.z);
+  return j;
+}
+
+Json ValueToJson(const Engine::Color& c) {
+  Json j = Json::object();
+  j["r"] = FloatJson(c.r);
+  j["g"] = FloatJson(c.g);
+  j["b"] = FloatJson(c.b);
+  j["a"] = FloatJson(c.a);
+  return j;
+}
+
+Json ValueToJson(const Engine::Color32& c) {
+  Json j = Json::object();
+  j["r"] = c.r;
+  j["g"] = c.g;
+  j["b"] = c.b;
+  j["a"] = c.a;
+  return j;
+}
+
+Json ValueToJson(const AssetRef& value) {
+  if (value.path.empty()) return nullptr;
+  return value.path;
+}
+
+bool ValueFromJson(const Json& json, std::int32_t& value, std::string& error) {
+  std::int64_t v = 0;
+  if (!IntegerFrom(json, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v,
+                   error))
+    return false;
+  value = static_cast<std::int32_t>(v);
+  return true;
+}
+
+bool ValueFromJson(const Json& json, float& value, std::string& error) { return FloatFrom(json, value, error); }
+
+bool ValueFromJson(const Json& json, bool& value, std::string& error) {
+  if (!json.is_boolean()) {
+    error = std::string("expected true or false, found ") + json.type_name();
+    return false;
+  }
+  value = json.get<bool>();
+  return true;
+}
+
+bool ValueFromJson(const Json& json, std::string& value, std::string& error) {
+  if (json.is_null()) {
+    value.clear();
+    return true;
+  }
+  if (!json.is_string()) {
+    error = std::string("expected a string, found ") + json.type_name();
+    return false;
+  }
+  value = json.get<std::string>();
+  return true;
+}
+
+bool ValueFromJson(const Json& json, Engine::Quaternion& v, std::string& error) {
+  return FloatComponents(json, {"x", "y", "z", "w"}, {&v.x, &v.y, &v.z, &v.w}, error);
+}
+
+bool ValueFromJson(const Json& json, Engine::Vector2& v, std::string& error) {
+  return FloatComponents(json, {"x", "y"}, {&v.x, &v.y}, error);
+}
+
+bool ValueFromJson(const Json& json, Engine::Vector3& v, std::string& error) {
+  return FloatComponents(json, {"x", "y", "z"}, {&v.x, &v.y, &v.z}, error);
+}
+
+bool ValueFromJson(const Json& json, Engine::Color& c, std::string& error) {
+  return FloatComponents(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, error);
+}
+
+bool ValueFromJson(const Json& json, Engine::Color32& c, std::string& error) {
+  if (!json.is_object()) {
+    error = std::string("expected an object, found ") + json.type_name();
+    return false;
+  }
+  static constexpr const char* kNames[] = {"r", "g", "b", "a"};
+  std::uint8_t read[4];
+  for (int i = 0; i < 4; ++i) {
+    auto it = json.find(kNames[i]);
+    if (it == json.end()) {
+      error = std::string("component \"") + kNames[i] + "\" is missing";
+      return false;
+    }
+    std::int64_t v = 0;
+    std::string why;
+    if (!IntegerFrom(*it, 0, 255, v, why)) {
+      error = std::string("component \"") + kNames[i] + "\": " + why;
+      return false;
+    }
+    read[i] = static_cast<std::uint8_t>(v);
+  }
+  c = Engine::Color32(read[0], read[1], read[2], read[3]);
+  return true;
+}
+
+bool ValueFromJson(const Json& json, AssetRef& value, std::string& error) {
+  if (json.is_null()) {
+    value.path.clear();
+    return true;
+  }
+  if (!json.is_string()) {
+    error = std::string("expected an asset path or null, found ") + json.type_name();
+    return false;
+  }
+  value.path = json.get<std::string>();
+  return true;
+}
+
+}  // namespace Vesk::PrefsType
+
+namespace Vesk {
+
+void PrefsTables::DeleteAll() {
+  Int.Clear();
+  Bool.Clear();
+  Float.Clear();
+  String.Clear();
+  Vector2.Clear();
+  Vector3.Clear();
+  Sprite.Clear();
+  Color.Clear();
+  Color32.Clear();
+  Quaternion.Clear();
+}
+
+void PrefsTables::DeleteKey(const std::string& key) {
+  Int.Delete(key);
+  Float.Delete(key);
+  String.Delete(key);
+  Bool.Delete(key);
+  Vector2.Delete(key);
+  Vector3.Delete(key);
+  Sprite.Delete(key);
+  Color.Delete(key);
+  Color32.Delete(key);
+  Quaternion.Delete(key);
+}
+
+bool PrefsTables::HasKey(const std::string& key) const {
+  return Int.HasKey(key) || Float.HasKey(key) || String.HasKey(key) || Bool.HasKey(key) || Vector2.HasKey(key) ||
+         Vector3.HasKey(key) || Sprite.HasKey(key) || Color.HasKey(key) || Color32.HasKey(key) ||
+         Quaternion.HasKey(key);
+}
+
+void PrefsTables::SetInt(const std::string& key, std::int32_t value) {
+  Int.InitKey(key, 0);
+  Int.SetItem(key, value);
+}
+
+std::int32_t PrefsTables::GetInt(const std::string& key, std::int32_t defaultValue) {
+  Int.InitKey(key, defaultValue);
+  return Int.Item(key).value_or(defaultValue);
+}
+
+void PrefsTables::SetFloat(const std::string& key, float value) {
+  Float.InitKey(key, 0.0f);
+  Float.SetItem(key, value);
+}
+
+float PrefsTables::GetFloat(const std::string& key, float defaultValue) {
+  Float.InitKey(key, defaultValue);
+  return Float.Item(key).value_or(defaultValue);
+}
+
+void PrefsTables::SetBool(const std::string& key, bool value) {
+  Bool.InitKey(key, false);
+  Bool.SetItem(key, value);
+}
+
+bool PrefsTables::GetBool(const std::string& key, bool defaultValue) {
+  Bool.InitKey(key, defaultValue);
+  return Bool.Item(key).value_or(defaultValue);
+}
+
+void PrefsTables::SetString(const std::string& key, const std::string& value) {
+  String.InitKey(key, std::string());
+  String.SetItem(key, value);
+}
+
+std::string PrefsTables::GetString(const std::string& key, const std::string& defaultValue) {
+  String.InitKey(key, defaultValue);
+  return String.Item(key).value_or(defaultValue);
+}
+
+PrefsType::Json PrefsTables::ToJson() const {
+  PrefsType::Json json = PrefsType::Json::object();
+  json["Int"] = Int.ToJson();
+  json["String"] = String.ToJson();
+  json["Float"] = Float.ToJson();
+  json["Bool"] = Bool.ToJson();
+  json["Quaternion"] = Quaternion.ToJson();
+  json["Vector2"] = Vector2.ToJson();
+  json["Vector3"] = Vector3.ToJson();
+  json["Sprite"] = Sprite.ToJson();
+  json["Color"] = Color.ToJson();
+  json["Color32"] = Color32.ToJson();
+  return json;
+}
+
+std::string PrefsTables::ToJsonText() const {
+  return ToJson().dump(-1, ' ', false, PrefsType::Json::error_handler_t::replace);
+}
+
+namespace {
+
+template <class Table>
+bool ReadTable(const PrefsType::Json& json, const char* name, Table& table, std::string& error) {
+  auto it = json.find(name);
+  if (it == json.end() || it->is_null()) return true;
+  return Table::FromJson(*it, table, name, error);
+}
+
+}  // namespace
+
+bool PrefsTables::FromJson(const PrefsType::Json& json, PrefsTables& out, std::string& error) {
+  if (!json.is_object()) {
+    error = std::string("preferences must be a JSON object, found ") + json.type_name();
+    return false;
+  }
+  PrefsTables t;
+  if (!ReadTable(json, "Int", t.Int, error) || !ReadTable(json, "String", t.String, error) ||
+      !ReadTable(json, "Float", t.Float, error) || !ReadTable(json, "Bool", t.Bool, error) ||
+      !ReadTable(json, "Quaternion", t.Quaternion, error) || !ReadTable(json, "Vector2", t.Vector2, error) ||
+      !ReadTable(json, "Vector3", t.Vector3, error) || !ReadTable(json, "Sprite", t.Sprite, error) ||
+      !ReadTable(json, "Color", t.Color, error) || !ReadTable(json, "Color32", t.Color32, error))
+    return false;
+  out = std::move(t);
+  return true;
+}
+
+bool PrefsTables::FromJsonText(const std::string& text, PrefsTables& out, std::string& error) {
+  PrefsType::Json json;
+  try {
+    json = PrefsType::Json::parse(text);
+  } catch (const PrefsType::Json::exception& e) {
+    error = std::string("preferences are not valid JSON: ") + e.what();
+    return false;
+  }
+  return FromJson(json, out, error);
+}
+
+}  // namespace Vesk

@@ -1,0 +1,276 @@
+#pragma once
+// The typed key-value tables of the preference store, and the store's rules.
+//
+//   PrefsTables t;                       // ten empty tables
+//   t.SetInt("coins", 3);
+//   int coins = t.GetInt("coins", 0);    // 3; a missing key stores the default
+//   t.Vector2.InitKey("spot", {1, 2});
+//   std::string json = t.ToJsonText();   // compact, tables in field order
+//   PrefsTables back;
+//   if (!PrefsTables::FromJson(parsed, back, error)) ...
+//
+// Each table (PrefsType::KeyValuePair<T>) holds two parallel lists, Keys and
+// Values; a key occurs at most once as long as only InitKey adds entries.
+// Keys compare by exact, case-sensitive equality. The same key may be in
+// several tables at once; the tables are independent.
+//
+// JSON form of a table: {"Keys":[...],"Values":[...]}. Values are integers
+// (Int), numbers (Float), true/false (Bool), strings (String), objects of
+// x, y (z, w) for vectors and rotations, r, g, b, a for colours (floats for
+// Color, integers 0..255 for Color32), and the asset path string or null for
+// sprite and material references. A float that JSON cannot hold is written
+// as one of the strings "NaN", "Infinity", "-Infinity" and read back from it.
+// Reading accepts a missing table or list as empty and ignores members it
+// does not know; a value of the wrong kind, a component missing, a number out
+// of its type's range or Keys and Values of different lengths is an error
+// that names the table and the entry.
+//
+// The tables log "[PlayerPrefs]Created key [KEY]" when InitKey adds a key and
+// the switch set with SetCreatedKeyLogging says so (by default it is off).
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace Vesk::PrefsType {
+
+using Json = nlohmann::ordered_json;
+
+// A reference to an engine asset, kept by its asset path; "" is no asset.
+struct AssetRef {
+  std::string path;
+  friend bool operator==(const AssetRef&, const AssetRef&) = default;
+};
+struct SpriteRef : AssetRef {};
+struct MaterialRef : AssetRef {};
+
+// Whether InitKey logs its creation line; called on each added key. The
+// preference store points it at the Info bit of the device settings.
+void SetCreatedKeyLogging(std::function<bool()> infoOn);
+// Logs the creation line of `key` when the switch is on.
+void LogCreatedKey(const std::string& key);
+
+// JSON of one value, and its strict reading (false with an error text).
+Json ValueToJson(std::int32_t value);
+Json ValueToJson(float value);
+Json ValueToJson(bool value);
+Json ValueToJson(const std::string& value);
+Json ValueToJson(const Engine::Quaternion& value);
+Json ValueToJson(const Engine::Vector2& value);
+Json ValueToJson(const Engine::Vector3& value);
+Json ValueToJson(const Engine::Color& value);
+Json ValueToJson(const Engine::Color32& value);
+Json ValueToJson(const AssetRef& value);
+bool ValueFromJson(const Json& json, std::int32_t& value, std::string& error);
+bool ValueFromJson(const Json& json, float& value, std::string& error);
+bool ValueFromJson(const Json& json, bool& value, std::string& error);
+bool ValueFromJson(const Json& json, std::string& value, std::string& error);
+bool ValueFromJson(const Json& json, Engine::Quaternion& value, std::string& error);
+bool ValueFromJson(const Json& json, Engine::Vector2& value, std::string& error);
+bool ValueFromJson(const Json& json, Engine::Vector3& value, std::string& error);
+bool ValueFromJson(const Json& json, Engine::Color& value, std::string& error);
+bool ValueFromJson(const Json& json, Engine::Color32& value, std::string& error);
+bool ValueFromJson(const Json& json, AssetRef& value, std::string& error);
+
+template <class T>
+class KeyValuePair {
+public:
+  using ValueType = T;
+
+  std::vector<std::string> Keys;
+  std::vector<T> Values;
+
+  // Empties both lists.
+  void Clear() {
+    Keys.clear();
+    Values.clear();
+  }
+
+  // Removes the last entry of `key`, if any.
+  void Delete(const std::string& key) {
+    for (std::size_t i = Keys.size(); i-- > 0;) {
+      if (Keys[i] == key) {
+        Keys.erase(Keys.begin() + static_cast<std::ptrdiff_t>(i));
+        if (i < Values.size()) Values.erase(Values.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+    }
+  }
+
+  bool HasKey(const std::string& key) const {
+    for (std::size_t i = Keys.size(); i-- > 0;)
+      if (Keys[i] == key) return true;
+    return false;
+  }
+
+  // Appends `key` with `defaultValue` unless the key is present; logs the
+  // creation line for a new key (see SetCreatedKeyLogging).
+  void InitKey(const std::string& key, const T& defaultValue) {
+    if (HasKey(key)) return;
+    Keys.push_back(key);
+    Values.push_back(defaultValue);
+    LogCreatedKey(key);
+  }
+
+  // The value of the first entry of `key`; empty when the key is absent.
+  std::optional<T> Item(const std::string& key) const {
+    for (std::size_t i = 0; i < Keys.size() && i < Values.size(); ++i)
+      if (Keys[i] == key) return Values[i];
+    return std::nullopt;
+  }
+
+  // Sets the value of every entry of `key`; adds nothing when it is absent.
+  // Returns whether some entry was set.
+  bool SetItem(const std::string& key, const T& value) {
+    bool set = false;
+    for (std::size_t i = 0; i < Keys.size() && i < Values.size(); ++i) {
+      if (Keys[i] == key) {
+        Values[i] = value;
+        set = true;
+      }
+    }
+    return set;
+  }
+
+  Json ToJson() const {
+    Json keys = Json::array();
+    for (const auto& k : Keys) keys.push_back(k);
+    Json values = Json::array();
+    for (std::size_t i = 0; i < Values.size(); ++i) {
+      if constexpr (std::is_same_v<T, bool>)
+        values.push_back(ValueToJson(static_cast<bool>(Values[i])));
+      else
+        values.push_back(ValueToJson(Values[i]));
+    }
+    Json json = Json::object();
+    json["Keys"] = std::move(keys);
+    json["Values"] = std::move(values);
+    return json;
+  }
+
+  // Reads the JSON form (see the top of this file). `name` is the table's
+  // name for the error text. On failure `out` is unchanged.
+  static bool FromJson(const Json& json, KeyValuePair& out, const std::string& name, std::string& error) {
+    if (!json.is_object()) {
+      error = "table \"" + name + "\" must be a JSON object";
+      return false;
+    }
+    KeyValuePair table;
+    if (auto it = json.find("Keys"); it != json.end() && !it->is_null()) {
+      if (!it->is_array()) {
+        error = "\"" + name + "\".Keys must be an array";
+        return false;
+      }
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& k = (*it)[i];
+        if (!k.is_string()) {
+          error = "\"" + name + "\".Keys[" + std::to_string(i) + "] must be a string";
+          return false;
+        }
+        table.Keys.push_back(k.get<std::string>());
+      }
+    }
+    if (auto it = json.find("Values"); it != json.end() && !it->is_null()) {
+      if (!it->is_array()) {
+        error = "\"" + name + "\".Values must be an array";
+        return false;
+      }
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        T value{};
+        std::string why;
+        if (!ValueFromJson((*it)[i], value, why)) {
+          error = "\"" + name + "\".Values[" + std::to_string(i) + "]: " + why;
+          return false;
+        }
+        table.Values.push_back(std::move(value));
+      }
+    }
+    if (table.Keys.size() != table.Values.size()) {
+      error = "table \"" + name + "\" has " + std::to_string(table.Keys.size()) + " keys but " +
+              std::to_string(table.Values.size()) + " values";
+      return false;
+    }
+    out = std::move(table);
+    return true;
+  }
+};
+
+class IntPrefs : public KeyValuePair<std::int32_t> {};
+class StringPrefs : public KeyValuePair<std::string> {};
+class FloatPrefs : public KeyValuePair<float> {};
+class BoolPrefs : public KeyValuePair<bool> {};
+class QuaternionPrefs : public KeyValuePair<Engine::Quaternion> {};
+class Vector2Prefs : public KeyValuePair<Engine::Vector2> {};
+class Vector3Prefs : public KeyValuePair<Engine::Vector3> {};
+class SpritePrefs : public KeyValuePair<SpriteRef> {};
+class ColorPrefs : public KeyValuePair<Engine::Color> {};
+class Color32Prefs : public KeyValuePair<Engine::Color32> {};
+class MaterialPrefs : public KeyValuePair<MaterialRef> {};
+
+// For nlohmann's get<>/assignment of a table; from_json throws
+// nlohmann::json::exception (other_error) where FromJson would fail.
+template <class T>
+void to_json(Json& json, const KeyValuePair<T>& table) {
+  json = table.ToJson();
+}
+template <class T>
+void from_json(const Json& json, KeyValuePair<T>& table) {
+  std::string error;
+  if (!KeyValuePair<T>::FromJson(json, table, "table", error)) throw Json::other_error::create(501, error, &json);
+}
+
+}  // namespace Vesk::PrefsType
+
+namespace Vesk {
+
+// The ten tables of the preference store, in their field order, with the
+// store's operations across them. The store object holds these as its
+// fields; its static operations forward to the instance ones here.
+struct PrefsTables {
+  PrefsType::IntPrefs Int;
+  PrefsType::StringPrefs String;
+  PrefsType::FloatPrefs Float;
+  PrefsType::BoolPrefs Bool;
+  PrefsType::QuaternionPrefs Quaternion;
+  PrefsType::Vector2Prefs Vector2;
+  PrefsType::Vector3Prefs Vector3;
+  PrefsType::SpritePrefs Sprite;
+  PrefsType::ColorPrefs Color;
+  PrefsType::Color32Prefs Color32;
+
+  // Empty every table.
+  void DeleteAll();
+  // Remove `key` from every table.
+  void DeleteKey(const std::string& key);
+  // True when some table holds `key`.
+  bool HasKey(const std::string& key) const;
+
+  // Set: make the key with the neutral value if absent, then set it.
+  // Get: make the key with `defaultValue` if absent, then return its value.
+  void SetInt(const std::string& key, std::int32_t value);
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue);
+  void SetFloat(const std::string& key, float value);
+  float GetFloat(const std::string& key, float defaultValue);
+  void SetBool(const std::string& key, bool value);
+  bool GetBool(const std::string& key, bool defaultValue);
+  void SetString(const std::string& key, const std::string& value);
+  std::string GetString(const std::string& key, const std::string& defaultValue);
+
+  // {"Int":{...},"String":{...},...,"Color32":{...}}
+  PrefsType::Json ToJson() const;
+  // ToJson as compact text. Bytes that are not UTF-8 in keys or strings are
+  // written as U+FFFD, so this never fails.
+  std::string ToJsonText() const;
+  // On failure `out` is unchanged and `error` names the table and entry.
+  static bool FromJson(const PrefsType::Json& json, PrefsTables& out, std::string& error);
+  static bool FromJsonText(const std::string& text, PrefsTables& out, std::string& error);
+};
+
+}  // namespace Vesk

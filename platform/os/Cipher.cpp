@@ -1,0 +1,224 @@
+#include "platform/os/Cipher.h"
+
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <memory>
+
+#ifndef __EMSCRIPTEN__
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#endif
+
+namespace Engine {
+namespace {
+
+// The value of each Base64 character, -1 for every other byte. A table, as
+// cipher text is random and a chain of range tests would mispredict.
+constexpr std::array<signed char, 256> kBase64Values = [] {
+  std::array<signed char, 256> t{};
+  t.fill(-1);
+  const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+  return t;
+}();
+
+int Base64Value(char c) { return kBase64Values[static_cast<unsigned char>(c)]; }
+
+std::string DescribeChar(char c) {
+  auto u = static_cast<unsigned char>(c);
+  char buf[16];
+  if (u >= 0x21 && u < 0x7f)
+    std::snprintf(buf, sizeof buf, "'%c'", c);
+  else
+    std::snprintf(buf, sizeof buf, "byte 0x%02X", u);
+  return buf;
+}
+
+}  // namespace
+
+bool Cipher::IsCanonicalBase64(std::string_view text, std::string& error) {
+  const std::size_t n = text.size();
+  if (n % 4 != 0) {
+    error = "invalid Base64: length " + std::to_string(n) + " is not a multiple of 4";
+    return false;
+  }
+  std::size_t pad = 0;
+  if (n >= 1 && text[n - 1] == '=') pad = (n >= 2 && text[n - 2] == '=') ? 2 : 1;
+  for (std::size_t i = 0; i < n - pad; ++i) {
+    if (Base64Value(text[i]) < 0) {
+      error = "invalid Base64: " + DescribeChar(text[i]) + " at offset " + std::to_string(i);
+      return false;
+    }
+  }
+  if (pad > 0) {
+    // With one "=" the last data character carries 2 unused bits, with two
+    // it carries 4; canonical text has them all zero.
+    int last = Base64Value(text[n - pad - 1]);
+    int unused = pad == 1 ? 0x03 : 0x0F;
+    if (last & unused) {
+      error = "invalid Base64: non-zero padding bits at offset " + std::to_string(n - pad - 1);
+      return false;
+    }
+  }
+  return true;
+}
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
+std::string OpenSslError(const char* what) {
+  unsigned long code = ERR_get_error();
+  ERR_clear_error();
+  std::string text = what;
+  if (code != 0) {
+    char buf[256];
+    ERR_error_string_n(code, buf, sizeof buf);
+    text += ": ";
+    text += buf;
+  }
+  return text;
+}
+
+struct CtxFree {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+const auto* U8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+auto* U8(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+
+bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error) {
+  if (key.size() != Cipher::kKeySize) {
+    error = "AES-256 key must be 32 bytes, not " + std::to_string(key.size());
+    return false;
+  }
+  if (iv.size() != Cipher::kBlockSize) {
+    error = "AES initialization vector must be 16 bytes, not " + std::to_string(iv.size());
+    return false;
+  }
+  return true;
+}
+
+// One pass of AES-256-CBC without padding over whole blocks.
+bool AesCbc(bool encrypt, std::string_view key, std::string_view iv, std::string_view in, std::string& out,
+            std::string& error) {
+  out.clear();
+  if (in.size() > static_cast<std::size_t>(INT_MAX) - Cipher::kBlockSize) {
+    error = "AES input of " + std::to_string(in.size()) + " bytes is too large";
+    return false;
+  }
+  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) {
+    error = OpenSslError("cannot create an AES context");
+    return false;
+  }
+  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, U8(key), U8(iv), encrypt ? 1 : 0) != 1 ||
+      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
+    error = OpenSslError("cannot set up AES-256-CBC");
+    return false;
+  }
+  out.resize(in.size() + Cipher::kBlockSize);
+  int written = 0, tail = 0;
+  if (EVP_CipherUpdate(ctx.get(), U8(out), &written, U8(in), static_cast<int>(in.size())) != 1 ||
+      EVP_CipherFinal_ex(ctx.get(), U8(out) + written, &tail) != 1) {
+    out.clear();
+    error = OpenSslError(encrypt ? "AES-256-CBC encryption failed" : "AES-256-CBC decryption failed");
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(written + tail));
+  return true;
+}
+
+class OpenSslCipher final : public Cipher {
+public:
+  bool Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations, std::size_t length,
+                      std::string& key, std::string& error) const override {
+    key.clear();
+    if (iterations < 1) {
+      error = "PBKDF2 needs at least one iteration";
+      return false;
+    }
+    if (password.size() > INT_MAX || salt.size() > INT_MAX || length > INT_MAX) {
+      error = "PBKDF2 input is too large";
+      return false;
+    }
+    key.resize(length);
+    if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), U8(salt),
+                               static_cast<int>(salt.size()), iterations, static_cast<int>(length),
+                               U8(key)) != 1) {
+      key.clear();
+      error = OpenSslError("PBKDF2-HMAC-SHA1 failed");
+      return false;
+    }
+    return true;
+  }
+
+  bool AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain, std::string& cipherText,
+                     std::string& error) const override {
+    cipherText.clear();
+    if (!CheckKeyAndIv(key, iv, error)) return false;
+    std::string filled(plain);
+    filled.resize((plain.size() + kBlockSize - 1) / kBlockSize * kBlockSize, '\0');
+    return AesCbc(true, key, iv, filled, cipherText, error);
+  }
+
+  bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText, std::string& plain,
+                     std::string& error) const override {
+    plain.clear();
+    if (!CheckKeyAndIv(key, iv, error)) return false;
+    if (cipherText.size() % kBlockSize != 0) {
+      error = "cipher text of " + std::to_string(cipherText.size()) + " bytes is not a whole number of 16-byte blocks";
+      return false;
+    }
+    return AesCbc(false, key, iv, cipherText, plain, error);
+  }
+
+  std::string Base64Encode(std::string_view bytes) const override {
+    // EVP_EncodeBlock takes an int count: encode in chunks of whole 3-byte
+    // groups, straight into the result (it writes a NUL after each chunk).
+    constexpr std::size_t kChunk = 3 * 64 * 1024;
+    std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+      std::string_view part = bytes.substr(at, kChunk);
+      int n = EVP_EncodeBlock(U8(out) + written, U8(part), static_cast<int>(part.size()));
+      written += static_cast<std::size_t>(n);
+    }
+    out.resize(written);
+    return out;
+  }
+
+  bool Base64Decode(std::string_view text, std::string& bytes, std::string& error) const override {
+    bytes.clear();
+    if (!IsCanonicalBase64(text, error)) return false;
+    std::size_t pad = 0;
+    if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+    constexpr std::size_t kChunk = 4 * 64 * 1024;
+    bytes.resize(text.size() / 4 * 3);
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < text.size(); at += kChunk) {
+      std::string_view part = text.substr(at, kChunk);
+      int n = EVP_DecodeBlock(U8(bytes) + written, U8(part), static_cast<int>(part.size()));
+      if (n < 0) {
+        bytes.clear();
+        error = OpenSslError("invalid Base64");
+        return false;
+      }
+      written += static_cast<std::size_t>(n);
+    }
+    // EVP_DecodeBlock counts the padding as zero bytes; drop them.
+    bytes.resize(written - pad);
+    return true;
+  }
+};
+
+}  // namespace
+
+const Cipher& Cipher::Default() {
+  static const OpenSslCipher cipher;
+  return cipher;
+}
+#endif  // __EMSCRIPTEN__
+
+}  // namespace Engine

@@ -1,0 +1,60 @@
+#pragma once
+// Cipher primitives: PBKDF2-HMAC-SHA1, AES-256-CBC without padding, Base64.
+//
+//   const Cipher& c = Cipher::Default();
+//   std::string key, sealed, error;
+//   c.Pbkdf2HmacSha1(password, salt, 1000, 32, key, error);
+//   c.AesCbcEncrypt(key, iv, plain, sealed, error);   // plain zero-filled to 16
+//   std::string text = c.Base64Encode(sealed);
+//
+// Byte strings travel in std::string. Every operation reports failure with a
+// bool and an error text; none throws.
+//
+// AES-256-CBC here does no padding of its own: AesCbcEncrypt extends the
+// plaintext with zero bytes to a whole number of 16-byte blocks (nothing is
+// added when it already is one, so "" stays ""), and AesCbcDecrypt removes
+// nothing and fails unless the cipher text is whole blocks. The key is 32
+// bytes, the IV 16.
+//
+// Base64 is the standard alphabet of RFC 4648 section 4 with "=" padding and
+// no line breaks. Decoding is strict: anything but canonical Base64 (a length
+// that is not a multiple of 4, a character outside the alphabet, white space,
+// misplaced or excess "=", non-zero bits in the last character) fails.
+//
+// Default() is the build's implementation: OpenSSL's libcrypto on native
+// builds. A build without it (the web build) supplies its own Default() from
+// another source file; every implementation must produce the same bytes.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class Cipher {
+public:
+  static constexpr std::size_t kBlockSize = 16;
+  static constexpr std::size_t kKeySize = 32;
+
+  virtual ~Cipher() = default;
+
+  static const Cipher& Default();
+
+  // PBKDF2 (RFC 2898 section 5.2) with HMAC-SHA1; `length` bytes into `key`.
+  virtual bool Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations,
+                              std::size_t length, std::string& key, std::string& error) const = 0;
+
+  virtual bool AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain,
+                             std::string& cipherText, std::string& error) const = 0;
+  virtual bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText,
+                             std::string& plain, std::string& error) const = 0;
+
+  virtual std::string Base64Encode(std::string_view bytes) const = 0;
+  virtual bool Base64Decode(std::string_view text, std::string& bytes, std::string& error) const = 0;
+
+  // The strict-form test that Base64Decode applies, shared by all
+  // implementations. On failure `error` says what is wrong and where.
+  static bool IsCanonicalBase64(std::string_view text, std::string& error);
+};
+
+}  // namespace Engine

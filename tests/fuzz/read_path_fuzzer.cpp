@@ -1,0 +1,72 @@
+// Fuzz target for everything a saved file passes through when it is read:
+// the record stream, Base64, the decipher, the JSON text and the preference
+// tables. Each input is tried as a whole file, as Base64 cipher text and as
+// JSON text. Besides crashes and sanitizer reports it checks three
+// properties: a string the record-stream reader returns is written back to a
+// stream that reads to the same string; Base64 that decodes is canonical
+// (encoding the bytes gives the same text); tables that were read are
+// written to JSON text that reads back to the same text.
+//
+// Built and run by tools/fuzz.sh.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "persistence/Cryptography.h"
+#include "persistence/DateTime.h"
+#include "persistence/PrefsTables.h"
+#include "persistence/RecordStream.h"
+#include "platform/os/Cipher.h"
+
+namespace {
+
+const Vesk::CipherKeys& Keys() {
+  static const Vesk::CipherKeys keys{"スライムの魔法は秘密のレシピで作るのです", "q7#Lm2@Rx9!Tb4$Wz", "H3v&Kp8*Nd5^Qs1%"};
+  return keys;
+}
+
+void Check(bool property) {
+  if (!property) std::abort();
+}
+
+void ReadJson(const std::string& text) {
+  Vesk::PrefsTables tables;
+  std::string error;
+  if (Vesk::PrefsTables::FromJsonText(text, tables, error)) {
+    std::string written = tables.ToJsonText();
+    Vesk::PrefsTables again;
+    Check(Vesk::PrefsTables::FromJsonText(written, again, error));
+    Check(again.ToJsonText() == written);
+  }
+  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (!json.is_discarded()) {
+    Vesk::DateTime date;
+    if (Vesk::DateTime::FromJson(json, date, error)) (void)date.TimeUntilNextDay().ToString();
+  }
+}
+
+void ReadCipherText(const std::string& base64) {
+  std::string bytes, error;
+  if (Engine::Cipher::Default().Base64Decode(base64, bytes, error))
+    Check(Engine::Cipher::Default().Base64Encode(bytes) == base64);
+  std::string text;
+  if (Vesk::Cryptography::Decrypt(base64, Keys(), text, error)) ReadJson(text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  std::string text, error;
+  if (Vesk::RecordStream::Read(input, text, error)) {
+    std::string again;
+    auto bytes = Vesk::RecordStream::Write(text);
+    Check(bytes && Vesk::RecordStream::Read(*bytes, again, error) && again == text);
+    ReadCipherText(text);
+  }
+  ReadCipherText(input);
+  ReadJson(input);
+  return 0;
+}

@@ -1,0 +1,214 @@
+// The text cipher of saved files, its key-material settings, and the saved
+// file fixture written with the project's keys.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "TempDir.h"
+#include "persistence/Cryptography.h"
+#include "persistence/RecordStream.h"
+#include "platform/engine/Log.h"
+
+using Vesk::CipherKeys;
+using Vesk::Cryptography;
+
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(SLIME_FIXTURE_DIR) + "/persistence/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string MustEncrypt(const std::string& text) {
+  std::string out, error;
+  EXPECT_TRUE(Cryptography::Encrypt(text, out, error)) << error;
+  return out;
+}
+
+std::string MustDecrypt(const std::string& text) {
+  std::string out, error;
+  EXPECT_TRUE(Cryptography::Decrypt(text, out, error)) << error;
+  return out;
+}
+
+std::size_t Utf8Length(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace
+
+// Expected values computed with other tools (PBKDF2 and AES-256-CBC from
+// OpenSSL's command line) from the shipped settings file.
+TEST(Cryptography, ProjectKeysGiveTheKnownCipherText) {
+  CipherKeys keys;
+  std::string key, error;
+  ASSERT_TRUE(Cryptography::Keys(keys, error)) << error;
+  ASSERT_TRUE(Cryptography::DeriveKey(keys, key, error)) << error;
+  std::string hex;
+  for (unsigned char c : key) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+  EXPECT_EQ(hex, "92f0c9d5454632f0d55d0ccf9f44e9db11268e7f2d35cadbf429f2b605367ea5");
+  EXPECT_EQ(MustEncrypt("Hello, slime!"), "Pt+YjehgUPEeJGMy8nhX7A==");
+  EXPECT_EQ(MustEncrypt(std::string(16, 'a')), "dhfyIl3gUNwI4HVeK2lcpQ==");
+  EXPECT_EQ(MustEncrypt(std::string(17, 'a')), "dhfyIl3gUNwI4HVeK2lcpdzIZRGddWyoL/L0RCZmfJk=");
+}
+
+// The shipped key material has the forms a saved file depends on.
+TEST(Cryptography, ShippedSettingsHaveTheRequiredForms) {
+  CipherKeys keys;
+  std::string error;
+  ASSERT_TRUE(CipherKeys::Load(Cryptography::DefaultKeyFile(), keys, error)) << error;
+  EXPECT_EQ(Utf8Length(keys.passwordHash), 20u);
+  EXPECT_EQ(keys.passwordHash.size(), 60u);
+  EXPECT_EQ(keys.saltKey.size(), 17u);
+  EXPECT_EQ(keys.viKey.size(), 16u);
+}
+
+// A save file made with other tools from the project's keys must keep
+// reading: if this fails, every player's existing save would be lost.
+TEST(Cryptography, ReadsTheSavedFileFixture) {
+  std::string base64, text, error;
+  ASSERT_TRUE(Vesk::RecordStream::Read(ReadFixture("(PlayerPrefs).zu"), base64, error)) << error;
+  ASSERT_TRUE(Cryptography::Decrypt(base64, text, error)) << error;
+  std::string expected = ReadFixture("PlayerPrefs.json");
+  ASSERT_FALSE(expected.empty());
+  expected.pop_back();  // the fixture's final line break
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(Vesk::RecordStream::Write(MustEncrypt(expected)), ReadFixture("(PlayerPrefs).zu"));
+}
+
+TEST(Cryptography, EmptyTextStaysEmpty) {
+  EXPECT_EQ(MustEncrypt(""), "");
+  EXPECT_EQ(MustDecrypt(""), "");
+}
+
+TEST(Cryptography, CipherTextLengthFollowsWholeBlocks) {
+  EXPECT_EQ(MustEncrypt(std::string(16, 'x')).size(), 24u);
+  EXPECT_EQ(MustEncrypt(std::string(17, 'x')).size(), 44u);
+  // 15 bytes of UTF-8 in 5 characters, and 16 bytes in 4 four-byte ones.
+  EXPECT_EQ(MustEncrypt("スライムだ").size(), 24u);
+  EXPECT_EQ(MustEncrypt("\xF0\x9F\x8D\xAD\xF0\x9F\x8D\xAD\xF0\x9F\x8D\xAD\xF0\x9F\x8D\xAD").size(), 24u);
+}
+
+TEST(Cryptography, RoundTripsTexts) {
+  const std::string texts[] = {
+      "a",
+      "{\"Int\":{\"Keys\":[\"coins\"],\"Values\":[3]}}",
+      "スライムの色はピンク",                      // three-byte characters
+      "\xF0\x9F\x8D\xAD candy",                    // a four-byte character
+      std::string(32, 'z'),                        // a whole number of blocks
+      "0123456789abcde\xC3\xA9",                   // 17 bytes ending in a two-byte character
+      std::string("in\0side", 7),                  // U+0000 inside survives
+  };
+  for (const auto& t : texts) EXPECT_EQ(MustDecrypt(MustEncrypt(t)), t) << t;
+}
+
+TEST(Cryptography, TrailingNulCharactersAreLost) {
+  EXPECT_EQ(MustDecrypt(MustEncrypt(std::string("end\0\0", 5))), "end");
+  EXPECT_EQ(MustDecrypt(MustEncrypt(std::string(16, '\0'))), "");
+}
+
+TEST(Cryptography, SameInputGivesSameText) { EXPECT_EQ(MustEncrypt("same"), MustEncrypt("same")); }
+
+TEST(Cryptography, DecryptFailsOnBadBase64AndPartialBlocks) {
+  const char* bad[] = {
+      "not base64!",
+      "Pt+YjehgUPEeJGMy8nhX7A=",  // one character short
+      "Pt+YjehgUPEeJGMy8nhX7A==\n",
+      "QUJD",                      // "ABC": 3 bytes, not a block
+      "Pt+YjehgUPEeJGMy8nhX7EE=",  // 17 bytes
+  };
+  for (const char* text : bad) {
+    std::string out = "stale", error;
+    EXPECT_FALSE(Cryptography::Decrypt(text, out, error)) << text;
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+// Other key material gives other text, not an error, and what comes out is
+// still valid UTF-8 (undecodable bytes become U+FFFD).
+TEST(Cryptography, OtherKeysGiveWrongTextWithoutFailing) {
+  CipherKeys other{"別の鍵です", "another salt!", "0123456789abcdef"};
+  const std::string json = "{\"Int\":{\"Keys\":[\"coins\"],\"Values\":[3]}}";
+  std::string sealed, text, error;
+  ASSERT_TRUE(Cryptography::Encrypt(json, other, sealed, error)) << error;
+  EXPECT_NE(sealed, MustEncrypt(json));
+  ASSERT_TRUE(Cryptography::Decrypt(sealed, text, error)) << error;
+  EXPECT_NE(text, json);
+  EXPECT_NO_THROW((void)nlohmann::json(text).dump());  // dump throws on invalid UTF-8
+}
+
+TEST(CipherKeys, RejectsMalformedSettings) {
+  struct Case {
+    const char* json;
+    const char* errorPart;
+  };
+  const Case cases[] = {
+      {"[]", "JSON object"},
+      {R"({"saltKey":"saltsaltsalt","viKey":"0123456789abcdef"})", "passwordHash\" is missing"},
+      {R"({"passwordHash":"p","viKey":"0123456789abcdef"})", "saltKey\" is missing"},
+      {R"({"passwordHash":"p","saltKey":"saltsaltsalt"})", "viKey\" is missing"},
+      {R"({"passwordHash":"p","saltKey":"saltsaltsalt","viKey":"0123456789abcdef","ivKey":"x"})", "ivKey"},
+      {R"({"passwordHash":1,"saltKey":"saltsaltsalt","viKey":"0123456789abcdef"})", "must be a string"},
+      {R"({"passwordHash":"","saltKey":"saltsaltsalt","viKey":"0123456789abcdef"})", "passwordHash is empty"},
+      {R"({"passwordHash":"p","saltKey":"short","viKey":"0123456789abcdef"})", "saltKey"},
+      {R"({"passwordHash":"p","saltKey":"saltsalté","viKey":"0123456789abcdef"})", "saltKey"},
+      {R"({"passwordHash":"p","saltKey":"saltsaltsalt","viKey":"0123456789abcde"})", "viKey"},
+      {R"({"passwordHash":"p","saltKey":"saltsaltsalt","viKey":"0123456789abcdefg"})", "viKey"},
+      {R"({"passwordHash":"p","saltKey":"saltsaltsalt","viKey":"0123456789abcdé"})", "viKey"},
+  };
+  for (const auto& c : cases) {
+    CipherKeys keys;
+    std::string error;
+    EXPECT_FALSE(CipherKeys::FromJson(nlohmann::ordered_json::parse(c.json), keys, error)) << c.json;
+    EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.json << ": " << error;
+  }
+}
+
+TEST(CipherKeys, LoadNamesTheFileAndTheFault) {
+  TempDir dir;
+  CipherKeys keys;
+  std::string error;
+  EXPECT_FALSE(CipherKeys::Load(dir.File("absent.json"), keys, error));
+  EXPECT_NE(error.find("absent.json"), std::string::npos) << error;
+  WriteText(dir.File("broken.json"), "{\"passwordHash\": ");
+  EXPECT_FALSE(CipherKeys::Load(dir.File("broken.json"), keys, error));
+  EXPECT_NE(error.find("broken.json: not valid JSON"), std::string::npos) << error;
+}
+
+// Without usable key material every call fails with the reason, logged once;
+// nothing is enciphered with empty keys.
+TEST(Cryptography, MissingKeyFileFailsEveryCall) {
+  TempDir dir;
+  Engine::LogCapture log;
+  ASSERT_TRUE(Cryptography::UseKeyFile(dir.File("Cryptography.json")));
+  std::string out, error;
+  EXPECT_FALSE(Cryptography::Encrypt("text", out, error));
+  EXPECT_NE(error.find("Cryptography.json"), std::string::npos) << error;
+  EXPECT_FALSE(Cryptography::Decrypt("", out, error));
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("Cannot load the cipher key material"));
+}
+
+TEST(Cryptography, KeyFileIsFixedOnceLoaded) {
+  TempDir dir;
+  WriteText(dir.File("keys.json"),
+            R"({"passwordHash":"テスト用の鍵","saltKey":"test salt 1234","viKey":"ivivivivivivivIV"})");
+  ASSERT_TRUE(Cryptography::UseKeyFile(dir.File("keys.json")));
+  std::string sealed, error;
+  ASSERT_TRUE(Cryptography::Encrypt("x", sealed, error)) << error;
+  EXPECT_FALSE(Cryptography::UseKeyFile(Cryptography::DefaultKeyFile()));
+  CipherKeys test{"テスト用の鍵", "test salt 1234", "ivivivivivivivIV"};
+  std::string expected;
+  ASSERT_TRUE(Cryptography::Encrypt("x", test, expected, error)) << error;
+  EXPECT_EQ(sealed, expected);
+}

@@ -1,0 +1,126 @@
+// slime-save: reads and writes the game's save files.
+//
+//   slime-save dump FILE [--keys KEYFILE]    print the deciphered JSON text
+//   slime-save write FILE [--keys KEYFILE]   save the JSON on standard input
+//
+// Both use the project's key-material settings (resources/Cryptography.json
+// of the asset folder) unless --keys names another settings file. Exit 0 on
+// success, 1 when a file cannot be read, deciphered or written, 2 on a usage
+// error; every failure prints one line saying what is wrong.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "persistence/Cryptography.h"
+#include "persistence/RecordStream.h"
+#include "platform/os/Files.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Save files are a few kilobytes; this only keeps a wrong file from filling
+// the memory.
+constexpr std::size_t kMaxFileSize = 256u * 1024 * 1024;
+
+constexpr const char* kUsage =
+    "usage: slime-save dump FILE [--keys KEYFILE]\n"
+    "       slime-save write FILE [--keys KEYFILE] < JSON\n"
+    "\n"
+    "  dump    print the JSON text held in the save file FILE\n"
+    "  write   write the JSON object on standard input to FILE as a save file\n"
+    "          (the old file is replaced only once the new one is complete)\n"
+    "  --keys  key-material settings file (default: the project's own)\n";
+
+int Fail(const std::string& message) {
+  std::cerr << "slime-save: " << message << "\n";
+  return 1;
+}
+
+int Usage(const std::string& message) {
+  std::cerr << "slime-save: " << message << "\n" << kUsage;
+  return 2;
+}
+
+int Dump(const std::string& file, const Vesk::CipherKeys& keys) {
+  std::string bytes, base64, text, error;
+  if (!Engine::Files::Read(file, bytes, error, kMaxFileSize)) return Fail(error);
+  if (!Vesk::RecordStream::Read(bytes, base64, error)) return Fail(file + " is not a save file: " + error);
+  if (!Vesk::Cryptography::Decrypt(base64, keys, text, error)) return Fail(file + " is not a save file: " + error);
+  if (!Json::accept(text))
+    return Fail(file + " does not decipher to JSON text: it was written with other key material or is damaged");
+  std::cout << text << "\n";
+  return std::cout.flush() ? 0 : Fail("cannot write to standard output");
+}
+
+int Write(const std::string& file, const Vesk::CipherKeys& keys) {
+  std::string input;
+  char buffer[64 * 1024];
+  while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+    input.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+    if (input.size() > kMaxFileSize) return Fail("standard input is larger than 256 MiB");
+  }
+  Json json;
+  try {
+    json = Json::parse(input);
+  } catch (const Json::exception& e) {
+    return Fail(std::string("standard input is not valid JSON: ") + e.what());
+  }
+  if (!json.is_object()) return Fail("standard input must hold one JSON object, not " + std::string(json.type_name()));
+  std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string sealed, error;
+  if (!Vesk::Cryptography::Encrypt(text, keys, sealed, error)) return Fail(error);
+  auto bytes = Vesk::RecordStream::Write(sealed);
+  if (!bytes) return Fail("the JSON text is too large for a save file");
+  if (!Engine::Files::WriteAtomic(file, *bytes, error)) return Fail(error);
+  return 0;
+}
+
+int Run(int argc, char** argv) {
+  std::vector<std::string> positional;
+  std::string keyFile = Vesk::Cryptography::DefaultKeyFile();
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--keys") {
+      if (i + 1 >= argc) return Usage("--keys needs a file name");
+      keyFile = argv[++i];
+    } else if (arg.rfind("--keys=", 0) == 0) {
+      keyFile = arg.substr(7);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return Usage("unknown option " + arg);
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.empty()) return Usage("no command given");
+  const std::string& command = positional[0];
+  if (command != "dump" && command != "write") return Usage("unknown command " + command);
+  if (positional.size() != 2) return Usage(command + " takes exactly one FILE");
+
+  Vesk::CipherKeys keys;
+  std::string error;
+  if (!Vesk::CipherKeys::Load(keyFile, keys, error)) return Fail("cannot load the key material: " + error);
+  return command == "dump" ? Dump(positional[1], keys) : Write(positional[1], keys);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    return Fail(e.what());
+  } catch (...) {
+    return Fail("unexpected error");
+  }
+}
