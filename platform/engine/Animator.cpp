@@ -12,8 +12,10 @@
 namespace Engine {
 namespace {
 std::vector<Animator*>& Registry() {
-  static std::vector<Animator*> all;
-  return all;
+  // Never destroyed: components still alive at program exit (kept objects,
+  // static references) unregister from it in their destructors.
+  static auto* all = new std::vector<Animator*>();
+  return *all;
 }
 
 SceneObject* FindPath(SceneObject* root, const std::string& path) {

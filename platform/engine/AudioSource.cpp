@@ -8,8 +8,10 @@
 namespace Engine {
 namespace {
 std::vector<AudioSource*>& Registry() {
-  static std::vector<AudioSource*> all;
-  return all;
+  // Never destroyed: components still alive at program exit (kept objects,
+  // static references) unregister from it in their destructors.
+  static auto* all = new std::vector<AudioSource*>();
+  return *all;
 }
 std::string ObjectName(const Component* c) { return c->sceneObject() ? c->sceneObject()->name : ""; }
 }  // namespace

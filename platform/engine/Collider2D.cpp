@@ -10,8 +10,10 @@
 namespace Engine {
 namespace {
 std::vector<Collider2D*>& Registry() {
-  static std::vector<Collider2D*> all;
-  return all;
+  // Never destroyed: components still alive at program exit (kept objects,
+  // static references) unregister from it in their destructors.
+  static auto* all = new std::vector<Collider2D*>();
+  return *all;
 }
 }  // namespace
 

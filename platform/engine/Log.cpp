@@ -1,6 +1,7 @@
 #include "platform/engine/Log.h"
 
-#include <regex>
+#include <cctype>
+#include <cstdlib>
 
 namespace Engine {
 namespace {
@@ -58,9 +59,29 @@ void Log::RemoveSink(int id) {
   std::erase_if(sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
 
+// A plain scan rather than std::regex: the same tags ("<color=#" letters and
+// digits ">", and "</color>"), without <regex>, whose code GCC 12 warns about
+// under the sanitizers.
 std::string Log::StripMarkup(const std::string& text) {
-  static const std::regex tags("<color=#[0-9A-Za-z]*>|</color>");
-  return std::regex_replace(text, tags, "");
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, 8, "<color=#") == 0) {
+      size_t j = i + 8;
+      while (j < text.size() && std::isalnum(static_cast<unsigned char>(text[j]))) ++j;
+      if (j < text.size() && text[j] == '>') {
+        i = j + 1;
+        continue;
+      }
+    }
+    if (text.compare(i, 8, "</color>") == 0) {
+      i += 8;
+      continue;
+    }
+    out += text[i++];
+  }
+  return out;
 }
 
 std::string Log::MarkupToAnsi(const std::string& text) {
@@ -73,9 +94,10 @@ std::string Log::MarkupToAnsi(const std::string& text) {
         std::string hex = text.substr(i + 8, end - i - 8);
         unsigned r = 255, g = 255, b = 255;
         if (hex.size() >= 6) {
-          r = static_cast<unsigned>(std::stoul(hex.substr(0, 2), nullptr, 16));
-          g = static_cast<unsigned>(std::stoul(hex.substr(2, 2), nullptr, 16));
-          b = static_cast<unsigned>(std::stoul(hex.substr(4, 2), nullptr, 16));
+          // strtoul, not stoul: a tag that is not hex gives 0 instead of throwing.
+          r = static_cast<unsigned>(std::strtoul(hex.substr(0, 2).c_str(), nullptr, 16));
+          g = static_cast<unsigned>(std::strtoul(hex.substr(2, 2).c_str(), nullptr, 16));
+          b = static_cast<unsigned>(std::strtoul(hex.substr(4, 2).c_str(), nullptr, 16));
         }
         // Pure blue is unreadable on dark terminals: lighten it a little.
         if (r == 0 && g == 0 && b == 255) { r = 80; g = 140; }

@@ -64,8 +64,12 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 }
 
 float Quaternion::ZDegrees() const {
-  return 2 * std::atan2(z, w) * Mathf::Rad2Deg > 180 ? 2 * std::atan2(z, w) * Mathf::Rad2Deg - 360
-                                                     : 2 * std::atan2(z, w) * Mathf::Rad2Deg;
+  // atan2 gives a half angle in [-180, 180], so the whole angle spans
+  // [-360, 360]: fold both ends back into (-180, 180].
+  float d = 2 * std::atan2(z, w) * Mathf::Rad2Deg;
+  if (d > 180) d -= 360;
+  else if (d <= -180) d += 360;
+  return d;
 }
 
 Quaternion operator*(Quaternion a, Quaternion b) {

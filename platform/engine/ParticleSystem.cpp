@@ -10,8 +10,10 @@
 namespace Engine {
 namespace {
 std::vector<ParticleSystem*>& Registry() {
-  static std::vector<ParticleSystem*> all;
-  return all;
+  // Never destroyed: components still alive at program exit (kept objects,
+  // static references) unregister from it in their destructors.
+  static auto* all = new std::vector<ParticleSystem*>();
+  return *all;
 }
 }  // namespace
 

@@ -11,8 +11,10 @@ namespace Engine {
 namespace {
 
 std::vector<std::unique_ptr<RoutineState>>& States() {
-  static std::vector<std::unique_ptr<RoutineState>> states;
-  return states;
+  // Never destroyed: routines still waiting at program exit keep their frames
+  // (resuming or destroying them then could touch statics already gone).
+  static auto* states = new std::vector<std::unique_ptr<RoutineState>>();
+  return *states;
 }
 
 RoutineState*& Current() {

@@ -49,19 +49,24 @@ public:
     all.push_back(o);
     o->id = name;
     LoadContext none{file_, nullptr};
-    std::string err;
-    if (j.contains("id")) err = Codec<std::string>::Read(j["id"], o->id, none);
-    if (err.empty() && j.contains("layer")) err = Codec<int>::Read(j["layer"], o->layer, none);
+    std::string err, field;
+    auto read = [&](const char* key, auto& out) {
+      if (!err.empty() || !j.contains(key)) return;
+      field = key;
+      err = Codec<std::decay_t<decltype(out)>>::Read(j[key], out, none);
+    };
+    read("id", o->id);
+    read("layer", o->layer);
     Transform* t = o->transform();
-    if (err.empty() && j.contains("position")) err = Codec<Vector3>::Read(j["position"], t->localPosition, none);
-    if (err.empty() && j.contains("rotation")) err = Codec<Quaternion>::Read(j["rotation"], t->localRotation, none);
-    if (err.empty() && j.contains("scale")) err = Codec<Vector3>::Read(j["scale"], t->localScale, none);
+    read("position", t->localPosition);
+    read("rotation", t->localRotation);
+    read("scale", t->localScale);
     bool active = true;
-    if (err.empty() && j.contains("active")) err = Codec<bool>::Read(j["active"], active, none);
+    read("active", active);
     bool keep = false;
-    if (err.empty() && j.contains("keep")) err = Codec<bool>::Read(j["keep"], keep, none);
+    read("keep", keep);
     if (!err.empty()) {
-      error = Where(name) + ": " + err;
+      error = Where(name) + ", field '" + field + "': " + err;
       return false;
     }
     if (ids_.count(o->id)) {
