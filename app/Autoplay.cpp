@@ -37,6 +37,13 @@ void Autoplay::Tick() {
   switch (phase_) {
     case Phase::Look: {
       if (done_) break;
+      if (auto* ad = Shown("TestAdvertisement")) {
+        // An advertisement covers the game: tap it away, as a child would.
+        from_ = Gestures::ToScreen(ad->transform()->position());
+        waitFrames_ = 90;
+        Begin(Phase::CloseAd);
+        break;
+      }
       if (Shown("Restart")) {
         waitFrames_ = 60;
         Begin(Phase::Restart);
@@ -121,6 +128,13 @@ void Autoplay::Tick() {
       if (f > 60 * 30) g_.LiftFingers();
       break;
     }
+    case Phase::CloseAd:
+      if (frame_ == waitFrames_) g_.Press(from_);
+      if (frame_ == waitFrames_ + 3) {
+        g_.Release();
+        Begin(Phase::Look);
+      }
+      break;
     case Phase::Restart:
       if (frame_ == waitFrames_) {
         auto* r = Shown("Restart");

@@ -2,7 +2,8 @@
 // A player that plays whole games through pointer and touch input only, as
 // a child would: it looks for the tool that has appeared, drags it onto the
 // bowl, stirs in circles, stretches the slime with two fingers, and presses
-// the restart button. It reads only what is on screen (which objects are
+// the restart button, and taps away an advertisement that covers the
+// screen. It reads only what is on screen (which objects are
 // shown, where, and whether they can be touched); it never calls game code.
 //
 //   Autoplay player(4);                       // games to play
@@ -28,7 +29,7 @@ public:
   int gamesFinished() const { return finished_; }
 
 private:
-  enum class Phase { Look, Pause, Drag, Hold, Stir, Stretch, Restart, AfterRestart };
+  enum class Phase { Look, Pause, Drag, Hold, Stir, Stretch, Restart, AfterRestart, CloseAd };
 
   Engine::SceneObject* Shown(const char* name) const;
   Engine::SceneObject* ActiveBowl() const;

@@ -132,8 +132,12 @@ bool InputScript::Resolve(const ScriptTarget& t, Engine::Vector2& screen) const 
 }
 
 bool InputScript::Tick(std::string& error) {
+  bool released = false;
   while (index_ < steps_.size()) {
     const ScriptStep& s = steps_[index_];
+    // A press after a release in the same frame would hide the release.
+    bool presses = frame_ == 0 && (s.kind == ScriptStep::Press || s.kind == ScriptStep::Tap || s.kind == ScriptStep::Drag);
+    if (released && presses) break;
     Engine::Vector2 p{}, q{};
     bool stepDone = false;
     switch (s.kind) {
@@ -156,6 +160,7 @@ bool InputScript::Tick(std::string& error) {
         break;
       case ScriptStep::Release:
         g_.Release();
+        released = true;
         stepDone = true;
         break;
       case ScriptStep::Tap:
@@ -163,23 +168,29 @@ bool InputScript::Tick(std::string& error) {
         if (frame_ == 2) g_.Release();
         stepDone = frame_ >= 3;
         break;
-      case ScriptStep::Move:
-      case ScriptStep::Drag: {
-        const ScriptTarget& to = s.kind == ScriptStep::Drag ? s.b : s.a;
-        if (frame_ == 0) {
-          if (s.kind == ScriptStep::Drag && Resolve(s.a, p)) g_.Press(p);
-          start_ = g_.pointer();
-        }
-        if (Resolve(to, q)) {
+      case ScriptStep::Move: {
+        if (frame_ == 0) start_ = g_.pointer();
+        if (Resolve(s.a, q)) {
           float t = std::min(1.0f, static_cast<float>(frame_ + 1) / s.frames);
           g_.MoveTo(start_ + (q - start_) * t);
         }
-        if (frame_ + 1 >= s.frames) {
-          if (s.kind == ScriptStep::Drag) g_.Release();
+        stepDone = frame_ + 1 >= s.frames;
+        break;
+      }
+      case ScriptStep::Drag:
+        // The press frame on FROM, FRAMES frames of moving onto TO, then the
+        // release there, so the object has followed all the way.
+        if (frame_ == 0) {
+          if (Resolve(s.a, p)) g_.Press(p);
+          start_ = g_.pointer();
+        } else if (frame_ <= s.frames) {
+          if (Resolve(s.b, q)) g_.MoveTo(start_ + (q - start_) * (static_cast<float>(frame_) / s.frames));
+        } else {
+          g_.Release();
+          released = true;
           stepDone = true;
         }
         break;
-      }
       case ScriptStep::Circle: {
         if (Resolve(s.a, p) && Resolve({s.a.object, s.a.dx + s.radius, s.a.dy}, q)) {
           float r = q.x - p.x;

@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/BackendFactory.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "app/TestAdOverlay.h"
+#include "monetization/AdClients.h"
 #include "app/Registration.h"
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
@@ -75,6 +77,7 @@ int RunProgram(int argc, char** argv) {
       return 1;
     }
   }
+  if (o.testAds) TestAdOverlay::Create(Vesk::UseTestVideoAds());
   if (!Engine::Runtime::Start(0, error)) {
     std::fprintf(stderr, "slime: %s\n", error.c_str());
     return 1;
@@ -95,12 +98,18 @@ int RunProgram(int argc, char** argv) {
     }
   };
 
-  Backends::HeadlessBackend backend(o.frameDuration);
+  BackendChoice run;
+  if (!MakeBackend(o, run, error)) {
+    std::fprintf(stderr, "slime: %s\n", error.c_str());
+    Engine::Runtime::Shutdown();
+    return 2;
+  }
+  Engine::Backend& backend = *run.backend;
   // Autoplay gets a generous minute of game time per game before it is
   // called stuck; a headless run with nothing to drive it lasts 600 frames.
   long cap = o.frames >= 0 ? o.frames : -1;
   if (cap < 0 && autoplay) cap = static_cast<long>(o.games) * 60 * 60 * 2;
-  if (cap < 0 && !script) cap = 600;
+  if (cap < 0 && !script && !run.windowed) cap = 600;
   int status = 0;
   for (long frame = 0; cap < 0 || frame < cap; ++frame) {
     if (!Engine::Runtime::Frame(&backend, error)) {
@@ -120,6 +129,10 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "slime: autoplay finished %d of %d games before giving up\n", autoplay->gamesFinished(),
                  o.games);
     status = 1;
+  }
+  if (!run.finish(error)) {
+    std::fprintf(stderr, "slime: %s\n", error.c_str());
+    if (status == 0) status = 1;
   }
   Engine::Runtime::inputHook = nullptr;
   Engine::Runtime::Shutdown();

@@ -2,6 +2,7 @@
 
 #include "framework/FrameworkTypes.h"
 #include "gameplay/GameplayTypes.h"
+#include "monetization/MonetizationTypes.h"
 #include "platform/engine/EngineTypes.h"
 
 namespace App {
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
   Engine::RegisterEngineTypes();
   Vesk::RegisterFrameworkTypes();
   RegisterGameplayTypes();
+  Vesk::RegisterMonetizationTypes();
 }
 
 }  // namespace App

@@ -13,6 +13,7 @@ void Input::SetPointer(Vector2 position, bool held) {
 
 void Input::FeedMouse(Vector2 position, bool held) {
   if (fingersActive_) return;  // the touch screen owns the pointer this frame
+  touches_.clear();            // lifted fingers were reported as ended last frame
   SetPointer(position, held);
 }
 

@@ -24,6 +24,10 @@ bool RunGuarded(const std::function<void()>& job, std::string& error) {
 }  // namespace
 
 bool Threads::RunAndJoin(const std::function<void()>& job, std::string& error) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A web build without threads: the job runs here, with the same guarantees.
+  return RunGuarded(job, error);
+#else
   bool ok = false;
   std::string jobError;
   std::thread worker;
@@ -36,6 +40,7 @@ bool Threads::RunAndJoin(const std::function<void()>& job, std::string& error) {
   if (worker.joinable()) worker.join();
   if (!ok) error = jobError;
   return ok;
+#endif
 }
 
 }  // namespace Engine

@@ -2,9 +2,19 @@
 // The headless backend: no window, a fixed frame duration, input only from
 // the program's scripts or autoplay (through Runtime::inputHook). The
 // default where no display exists, and what tests and benchmarks use.
+//
+//   Backends::HeadlessBackend backend(1.0f / 60);
+//   backend.RecordScreenshots("shots", error);   // optional: PNGs of the game's steps
+//   backend.RecordWav("run.wav", error);         // optional: the sound, in game time
+//   ... Runtime::Frame(&backend, error) ...
+//   backend.Finish(error);                       // the last screenshot, the WAV file
 
 #include <functional>
+#include <memory>
+#include <string>
 
+#include "platform/backend/headless/StepScreenshots.h"
+#include "platform/backend/headless/WavCapture.h"
 #include "platform/engine/Backend.h"
 
 namespace Backends {
@@ -15,16 +25,25 @@ public:
 
   float FrameDuration() override { return frameDuration_; }
   void PollInput() override {}
-  void Present() override {
-    if (onPresent) onPresent();
-  }
+  void Present() override;
   bool QuitRequested() override { return false; }
+
+  // Each fails at once, with the reason, when its output cannot be made.
+  bool RecordScreenshots(const std::string& dir, std::string& error);
+  bool RecordWav(const std::string& path, std::string& error);
+  // Ends the recordings; false with the first failure.
+  bool Finish(std::string& error);
+
+  const StepScreenshots* screenshots() const { return screenshots_.get(); }
+  const WavCapture* wav() const { return wav_.get(); }
 
   // Called after each frame is complete up to drawing (screenshots, audio capture).
   std::function<void()> onPresent;
 
 private:
   float frameDuration_;
+  std::unique_ptr<StepScreenshots> screenshots_;
+  std::unique_ptr<WavCapture> wav_;
 };
 
 }  // namespace Backends

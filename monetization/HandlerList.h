@@ -1,0 +1,165 @@
+#pragma once
+// A list of handlers of one shape that may be changed from any thread.
+//
+//   HandlerList<void(const std::vector<AdType>&)> list;
+//   list.Subscribe(&AdMob::Show, "AdMob");        // identity: the function
+//   auto token = list.Subscribe([&](const std::vector<AdType>&) { ... });
+//   for (const auto& h : *list.Load()) h.call(types);   // subscription order
+//   list.Unsubscribe(&AdMob::Show);              // its most recent subscription
+//   list.Unsubscribe(token);                      // exactly that subscription
+//   list.Replace(&VideoAds::isVideoAvaiable);     // the list holds only this one
+//
+// The list is immutable behind a shared pointer read and replaced only with
+// the atomic shared-pointer operations: every change builds a new list from
+// the current one and installs it with a compare-and-swap, retrying when
+// another change came in between, so no change is ever lost. A reader works
+// on the list it loaded; changes made meanwhile show from the next Load.
+// (The free functions std::atomic_load / std::atomic_compare_exchange_weak
+// are used rather than std::atomic<std::shared_ptr>: the web build's library
+// has no such specialization.)
+//
+// Identity: a plain function (or a lambda without captures, which is one)
+// is identified by its address, so subscribing it twice and unsubscribing it
+// once leaves one subscription. Any other callable is identified only by the
+// token its Subscribe returned. Empty callables are ignored (token 0).
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Vesk {
+
+template <class Signature>
+class HandlerList;
+
+template <class R, class... Args>
+class HandlerList<R(Args...)> {
+public:
+  using Function = std::function<R(Args...)>;
+  using Pointer = R (*)(Args...);
+  using Token = std::uint64_t;  // 0 is never given out
+
+  struct Handler {
+    Token token = 0;
+    Pointer pointer = nullptr;  // set for plain functions: their identity
+    std::string name;           // who subscribed it, for log lines
+    Function call;
+  };
+  using List = std::vector<Handler>;
+  using Snapshot = std::shared_ptr<const List>;
+
+  HandlerList() = default;
+  HandlerList(const HandlerList&) = delete;
+  HandlerList& operator=(const HandlerList&) = delete;
+
+  // Adds the handler at the end of the list.
+  template <class F>
+  Token Subscribe(F&& f, std::string name = {}) {
+    Handler h = Make(std::forward<F>(f), std::move(name));
+    if (!h.call) return 0;
+    Token token = h.token;
+    Change([&h](List& list) {
+      list.push_back(h);
+      return true;
+    });
+    return token;
+  }
+
+  // Removes the subscription `token`; false when it is not subscribed.
+  bool Unsubscribe(Token token) {
+    if (token == 0) return false;
+    return Change([token](List& list) {
+      for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (it->token == token) {
+          list.erase(std::next(it).base());
+          return true;
+        }
+      }
+      return false;
+    });
+  }
+
+  // Removes the most recent subscription of the function; false when it is
+  // not subscribed.
+  bool Unsubscribe(Pointer pointer) {
+    if (pointer == nullptr) return false;
+    return Change([pointer](List& list) {
+      for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (it->pointer == pointer) {
+          list.erase(std::next(it).base());
+          return true;
+        }
+      }
+      return false;
+    });
+  }
+
+  // Replaces the whole list with one holding only this handler (an empty
+  // callable leaves the list empty).
+  template <class F>
+  Token Replace(F&& f, std::string name = {}) {
+    Handler h = Make(std::forward<F>(f), std::move(name));
+    auto list = std::make_shared<List>();
+    if (h.call) list->push_back(h);
+    std::atomic_store(&list_, Snapshot(std::move(list)));
+    return h.call ? h.token : 0;
+  }
+
+  void Clear() { std::atomic_store(&list_, Snapshot()); }
+
+  // The current list; never null.
+  Snapshot Load() const {
+    Snapshot s = std::atomic_load(&list_);
+    return s ? s : Empty();
+  }
+
+  std::size_t Count() const { return Load()->size(); }
+  bool IsEmpty() const { return Count() == 0; }
+
+private:
+  template <class F>
+  static Handler Make(F&& f, std::string name) {
+    Handler h;
+    h.name = std::move(name);
+    if constexpr (std::is_convertible_v<std::decay_t<F>, Pointer>) {
+      Pointer p = f;
+      if (p == nullptr) return h;
+      h.pointer = p;
+      h.call = p;
+    } else {
+      h.call = Function(std::forward<F>(f));
+      if (!h.call) return h;
+    }
+    h.token = nextToken_.fetch_add(1, std::memory_order_relaxed);
+    return h;
+  }
+
+  // Applies `edit` to a copy of the current list and installs the copy,
+  // retrying until no other change came in between. `edit` returns false
+  // when it changed nothing; the list is then left as it is.
+  template <class Edit>
+  bool Change(Edit edit) {
+    Snapshot current = std::atomic_load(&list_);
+    for (;;) {
+      auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
+      if (!edit(*next)) return false;
+      if (std::atomic_compare_exchange_weak(&list_, &current, Snapshot(std::move(next)))) return true;
+    }
+  }
+
+  static const Snapshot& Empty() {
+    static const Snapshot empty = std::make_shared<const List>();
+    return empty;
+  }
+
+  Snapshot list_;  // touched only through the atomic operations
+  static inline std::atomic<Token> nextToken_{1};
+};
+
+}  // namespace Vesk

@@ -1,0 +1,13 @@
+#pragma once
+// Starts the video network's provider (settings asset "VideoAds") at the end
+// of the first frame; see AdsInitiator.h.
+
+#include "monetization/AdsInitiator.h"
+
+class VideoAdsInitiator : public AdsInitiator<VideoAdsInitiator> {
+public:
+  const char* TypeName() const override { return "VideoAdsInitiator"; }
+  static void Reflect(Engine::TypeBuilder<VideoAdsInitiator>& t);
+
+  void Init() override;
+};

@@ -1,0 +1,162 @@
+#pragma once
+// The file store: objects kept in files in the persistent data directory.
+//
+//   std::shared_ptr<Notes> notes = File::Open<Notes>("");      // DATA/(Notes).zu
+//   std::shared_ptr<Notes> extra = File::Open<Notes>("Extra"); // DATA/(Notes)Extra.zu
+//   notes->lines.push_back("hi");
+//   File::Save(*notes);                                       // written now
+//
+// T implements ISerializable (derive from Serializable<T>), is default
+// constructible and is registered with Engine::Types, whose description of its
+// fields gives the JSON text; a class may instead give the same text itself
+// with two static members (PlayerPrefs does, for speed):
+//   static void WriteSavedText(const T& object, std::string& text);
+//   static bool ReadSavedText(const std::string& text, T& out, std::string& error);
+//
+// The file "(" + simple class name + ")" + fileName + Device fileType holds
+// the compact JSON text of the object's fields in declaration order (its path
+// is not among them), enciphered by Cryptography::Encrypt, as the one string
+// of a record stream (RecordStream.h).
+//
+// Open reads the file into a new object. When there is no file, a fresh
+// object is returned and written at once; when the file cannot be read
+// (garbage, other key material, fields that do not fit) the error line
+// "Can't deserialize, file format not found.\nAttemping create another
+// file... " is logged (Device Error bit), the file is deleted and the fresh
+// object written in its place. The object's path is set, and the first open
+// of each path registers it with FileDelegate, which saves it on every quit
+// and, with Device saveEvent OnPause, on every pause, in the order of first
+// opening. "File Openned.\n" + path is logged after the open (Device Info bit).
+//
+// Save replaces the file atomically: the old file stays whole until the new
+// one is complete. Each open and save runs on one worker thread that the
+// caller joins at once. Nothing throws: a failure that is not about the
+// file's content (the disk full, permission denied, a directory in the way,
+// no key material) is logged as an error line naming the path and the
+// reason; Open then returns the fresh object (its path set and registered,
+// so a later save can still succeed), Save returns with the file as it was.
+// A fileName holding "/", "\", ".." or a NUL is refused with an error line:
+// the caller gets a fresh object that has no file and is never saved.
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/Singletons.h"
+#include "persistence/ISerializable.h"
+#include "platform/engine/Reflection.h"
+
+namespace Vesk {
+
+template <class T>
+concept OwnSavedText = requires(const T& object, T& out, const std::string& in, std::string& text,
+                                std::string& error) {
+  T::WriteSavedText(object, text);
+  { T::ReadSavedText(in, out, error) } -> std::same_as<bool>;
+};
+
+class File {
+public:
+  template <class T>
+    requires std::derived_from<T, ISerializable> && std::default_initializable<T>
+  static std::shared_ptr<T> Open(const std::string& fileName);
+
+  template <class T>
+    requires std::derived_from<T, ISerializable>
+  static void Save(const T& file);
+
+  // The JSON text of an object, and an object read from it.
+  template <class T>
+  static bool WriteText(const T& object, std::string& text, std::string& error);
+  template <class T>
+  static bool ReadText(const std::string& text, T& out, std::string& error);
+
+  // What the store keeps per open, shared by the open's worker and the save
+  // handlers it registers: the file's full path and the opened object.
+  class Record {
+  public:
+    virtual ~Record() = default;
+    std::string path;
+    // The JSON text of the opened object.
+    virtual bool Write(std::string& text, std::string& error) const = 0;
+    // Reads `text` into a new object, which then replaces the opened one.
+    virtual bool ReadNew(const std::string& text, std::string& error) = 0;
+    // Sets the opened object's path to `path`.
+    virtual void SetObjectPath() = 0;
+    // File::Save of the opened object.
+    virtual void SaveObject() = 0;
+  };
+
+private:
+  using TextWriter = std::function<bool(std::string& text, std::string& error)>;
+
+  template <class T>
+  class TypedRecord;
+
+  // The full path of (className)fileName + fileType; false (with the error
+  // line logged) for a refused fileName.
+  static bool ComposePath(const std::string& className, const std::string& fileName, std::string& path);
+  static void RunOpen(const std::shared_ptr<Record>& record);
+  static void RunSave(const std::string& path, const TextWriter& writer);
+  static bool FieldsText(const Engine::TypeInfo* type, const void* owner, std::string& text, std::string& error);
+  static bool ReadFields(const Engine::TypeInfo* type, void* owner, const std::string& text, std::string& error);
+  static void LogUnregistered(const char* what);
+};
+
+template <class T>
+class File::TypedRecord final : public File::Record {
+public:
+  std::shared_ptr<T> object = std::make_shared<T>();
+
+  bool Write(std::string& text, std::string& error) const override {
+    return File::WriteText(*object, text, error);
+  }
+  bool ReadNew(const std::string& text, std::string& error) override {
+    auto fresh = std::make_shared<T>();
+    if (!File::ReadText(text, *fresh, error)) return false;
+    object = std::move(fresh);
+    return true;
+  }
+  void SetObjectPath() override { object->SetPath(path); }
+  void SaveObject() override { File::Save(*object); }
+};
+
+template <class T>
+bool File::WriteText(const T& object, std::string& text, std::string& error) {
+  if constexpr (OwnSavedText<T>) {
+    T::WriteSavedText(object, text);
+    return true;
+  } else {
+    return FieldsText(Engine::Types::Get<T>(), Engine::ErasePtr(const_cast<T*>(&object)), text, error);
+  }
+}
+
+template <class T>
+bool File::ReadText(const std::string& text, T& out, std::string& error) {
+  if constexpr (OwnSavedText<T>)
+    return T::ReadSavedText(text, out, error);
+  else
+    return ReadFields(Engine::Types::Get<T>(), Engine::ErasePtr(&out), text, error);
+}
+
+template <class T>
+  requires std::derived_from<T, ISerializable> && std::default_initializable<T>
+std::shared_ptr<T> File::Open(const std::string& fileName) {
+  auto record = std::make_shared<TypedRecord<T>>();
+  if (!Engine::Types::Get<T>()) {
+    LogUnregistered("open");
+    return record->object;
+  }
+  if (!ComposePath(ClassNameOf<T>(), fileName, record->path)) return record->object;
+  RunOpen(record);
+  return record->object;
+}
+
+template <class T>
+  requires std::derived_from<T, ISerializable>
+void File::Save(const T& file) {
+  RunSave(file.path(), [&file](std::string& text, std::string& error) { return WriteText(file, text, error); });
+}
+
+}  // namespace Vesk

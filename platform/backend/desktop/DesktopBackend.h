@@ -1,0 +1,90 @@
+#pragma once
+// The desktop backend: an SDL2 window in portrait 9:16 (540x960 points at
+// first), resizable with black bars, drawn at the drawable's size (sharp on
+// high-density screens), with the mouse as the pointer, real multi-touch
+// where SDL reports fingers, and SDL audio.
+//
+//   std::string error;
+//   auto backend = Backends::DesktopBackend::Create(error);   // null: no window (error says why)
+//   while (!backend->QuitRequested()) Runtime::Frame(backend.get(), error);
+//
+// Keys and buttons:
+//   mouse (left button)   the pointer; on its own it is finger 0 when fingers are emulated
+//   S or right button     held: two fingers, the mouse and its mirror image about the
+//                         vertical centre line of the game, to stretch the slime
+//   M                     mute / unmute (the game is not told)
+// Closing the window raises Application::NotifyQuit and ends the loop;
+// minimising raises NotifyPause(true), restoring NotifyPause(false). Frames
+// are paced at Application::targetFrameRate (60 when unset).
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Mixer.h"
+#include "platform/backend/desktop/SdlAudioOutput.h"
+#include "platform/backend/desktop/WindowLayout.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/DrawList.h"
+#include "platform/render/SdlRenderer.h"
+
+namespace Backends {
+
+class DesktopBackend : public Engine::Backend {
+public:
+  static std::unique_ptr<DesktopBackend> Create(std::string& error);
+  ~DesktopBackend() override;
+
+  float FrameDuration() override;
+  void PollInput() override;
+  void Present() override;
+  bool QuitRequested() override { return quit_; }
+
+  // Writes the next presented frame to a PNG file (the window's pixels).
+  void RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
+  // What the last requested screenshot reported ("" when it was written).
+  const std::string& screenshotError() const { return screenshotError_; }
+  bool muted() const { return audio_.muted; }
+  const WindowLayout& layout() const { return layout_; }
+  SDL_Window* window() const { return window_; }
+
+private:
+  DesktopBackend() = default;
+  void UpdateLayout();
+  void HandleEvent(const SDL_Event& e);
+  void FeedInput();
+  void UpdateTitle();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Render::SdlRenderer> renderer_;
+  Engine::DrawList list_;
+  WindowLayout layout_;
+  SdlAudioOutput audio_;
+  Sound::Mixer mixer_{SdlAudioOutput::kRate};
+  std::vector<float> chunk_;
+
+  bool quit_ = false;
+  bool minimised_ = false;
+  Uint64 lastFrame_ = 0;
+
+  // Pointer state gathered from this frame's events.
+  float mouseX_ = 0, mouseY_ = 0;
+  bool mouseHeld_ = false, pressFed_ = false, releasePending_ = false;
+  bool emulateKey_ = false, emulateButton_ = false;
+  bool fingersFed_ = false;  // the previous frame fed fingers
+  struct Finger {
+    SDL_FingerID sdlId;
+    int id;
+    float x, y;  // window points
+  };
+  std::vector<Finger> fingers_;
+  int nextFingerId_ = 0;
+
+  std::string screenshotPath_, screenshotError_;
+};
+
+}  // namespace Backends

@@ -1,0 +1,41 @@
+#pragma once
+// Plays the mixer's samples through SDL audio, a frame's worth at a time.
+//
+//   SdlAudioOutput out;
+//   if (!out.Open(error)) Log::Warning(error);   // the game goes on silent
+//   out.Queue(samples);                           // each frame, in game time
+//   out.muted = true;                             // silence, the game unchanged
+//
+// A little sound is kept queued ahead (about 50 ms); when the game runs
+// behind real time the queue is topped up with silence, and when it runs
+// ahead a frame's sound is dropped rather than let the delay grow.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace Backends {
+
+class SdlAudioOutput {
+public:
+  static constexpr int kRate = 44100;
+
+  SdlAudioOutput() = default;
+  ~SdlAudioOutput();
+  SdlAudioOutput(const SdlAudioOutput&) = delete;
+  SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+  bool Open(std::string& error);
+  void Close();
+  void Queue(const std::vector<float>& samples);
+  bool isOpen() const { return device_ != 0; }
+
+  bool muted = false;
+
+private:
+  SDL_AudioDeviceID device_ = 0;
+  std::vector<Sint16> pcm_;
+};
+
+}  // namespace Backends

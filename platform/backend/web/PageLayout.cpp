@@ -1,0 +1,40 @@
+#include "platform/backend/web/PageLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Backends {
+
+PageLayout PageLayout::Fit(double cssWidth, double cssHeight, double pixelRatio) {
+  PageLayout l;
+  int w = std::max(1, static_cast<int>(std::lround(cssWidth)));
+  int h = std::max(1, static_cast<int>(std::lround(cssHeight)));
+  l.pixelRatio = pixelRatio > 0 && std::isfinite(pixelRatio) ? std::clamp(pixelRatio, 0.25, 8.0) : 1.0;
+  l.canvasWidth = std::max(1, static_cast<int>(std::lround(w * l.pixelRatio)));
+  l.canvasHeight = std::max(1, static_cast<int>(std::lround(h * l.pixelRatio)));
+  if (static_cast<long long>(w) * kAspectH > static_cast<long long>(h) * kAspectW) {
+    l.gameHeight = h;
+    l.gameWidth = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kAspectW / kAspectH)));
+  } else {
+    l.gameWidth = w;
+    l.gameHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * kAspectH / kAspectW)));
+  }
+  l.gameX = (w - l.gameWidth) / 2;
+  l.gameY = (h - l.gameHeight) / 2;
+  auto px = [&](int css) { return static_cast<float>(css * l.pixelRatio); };
+  l.drawX = px(l.gameX);
+  l.drawY = px(l.gameY);
+  l.drawW = px(l.gameWidth);
+  l.drawH = px(l.gameHeight);
+  return l;
+}
+
+Engine::Vector2 PageLayout::ToScreen(double cssX, double cssY) const {
+  return {static_cast<float>(cssX - gameX), static_cast<float>(gameHeight - (cssY - gameY))};
+}
+
+Engine::Vector2 PageLayout::ToCss(Engine::Vector2 screen) const {
+  return {screen.x + static_cast<float>(gameX), static_cast<float>(gameY + gameHeight) - screen.y};
+}
+
+}  // namespace Backends

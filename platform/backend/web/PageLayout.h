@@ -1,0 +1,40 @@
+#pragma once
+// Where the game sits on the page's canvas, and how page points become the
+// game's screen points.
+//
+//   PageLayout l = PageLayout::Fit(cssWidth, cssHeight, devicePixelRatio);
+//   Screen::width = l.gameWidth;  Screen::height = l.gameHeight;
+//   Vector2 p = l.ToScreen(cssX, cssY);     // origin bottom left
+//   // draw into the canvas rectangle drawX, drawY, drawW, drawH (device pixels)
+//
+// The canvas covers the whole page; the game keeps its 9:16 portrait shape,
+// as large as fits and centred, and the rest of the canvas shows the scene's
+// background colour. Game pixels are CSS pixels; the canvas has device pixels
+// (CSS pixels times the device pixel ratio), so drawing is sharp on phones.
+
+#include "platform/engine/Math.h"
+
+namespace Backends {
+
+struct PageLayout {
+  static constexpr int kAspectW = 9, kAspectH = 16;
+
+  static PageLayout Fit(double cssWidth, double cssHeight, double pixelRatio);
+
+  // The canvas in device pixels.
+  int canvasWidth = 540, canvasHeight = 960;
+  double pixelRatio = 1;
+  // The game area in CSS pixels, relative to the canvas's top left corner.
+  int gameX = 0, gameY = 0, gameWidth = 540, gameHeight = 960;
+  // The game area in device pixels.
+  float drawX = 0, drawY = 0, drawW = 540, drawH = 960;
+
+  // A point on the canvas in CSS pixels (origin top left) as a screen point
+  // of the game (origin bottom left); points in the margins lie outside
+  // 0..gameWidth / 0..gameHeight.
+  Engine::Vector2 ToScreen(double cssX, double cssY) const;
+  // The other way round: a game screen point as CSS pixels on the canvas.
+  Engine::Vector2 ToCss(Engine::Vector2 screen) const;
+};
+
+}  // namespace Backends

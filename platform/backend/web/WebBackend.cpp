@@ -1,0 +1,79 @@
+#include "platform/backend/web/WebBackend.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "platform/backend/web/WebBridge.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
+
+namespace Backends {
+namespace {
+constexpr double kLongestFrame = 0.1;
+WebBackend* g_current = nullptr;
+}  // namespace
+
+WebBackend* WebBackend::current() { return g_current; }
+
+WebBackend::WebBackend(const char* canvasSelector, bool pageInput) : canvas_(canvasSelector), pageInput_(pageInput) {
+  if (pageInput_) input_.Listen(canvas_.c_str());
+  UpdateLayout();
+  g_current = this;
+}
+
+WebBackend::~WebBackend() {
+  if (g_current == this) g_current = nullptr;
+}
+
+float WebBackend::FrameDuration() {
+  double now = emscripten_get_now() / 1000.0;
+  if (lastFrame_ == 0) {
+    lastFrame_ = now;
+    return 1.0f / 60;
+  }
+  double dt = std::clamp(now - lastFrame_, 0.001, kLongestFrame);
+  lastFrame_ = now;
+  return static_cast<float>(dt);
+}
+
+void WebBackend::UpdateLayout() {
+  double page[5] = {0, 0, 1, 0, 0};
+  slime_web_page_size(page);
+  if (page[0] <= 0 || page[1] <= 0) return;  // not laid out yet: keep the last layout
+  layout_ = PageLayout::Fit(page[0], page[1], page[2]);
+  input_.SetCanvasOffset(page[3], page[4]);
+  Engine::Screen::width = layout_.gameWidth;
+  Engine::Screen::height = layout_.gameHeight;
+}
+
+void WebBackend::PollInput() {
+  UpdateLayout();
+  if (pageInput_) input_.Feed(layout_);
+}
+
+void WebBackend::Present() {
+  list_.Build();
+  renderer_.Draw(list_, layout_);
+  audio_.Frame(Engine::Time::deltaTime);
+}
+
+void WebBackend::AfterFrame() { slime_web_storage_sync(0); }
+
+void WebBackend::PageHidden(bool hidden) {
+  if (hidden != hidden_) {
+    hidden_ = hidden;
+    Engine::Application::NotifyPause(hidden);
+    // The first frame after the page comes back is an ordinary one.
+    lastFrame_ = 0;
+  }
+  if (hidden) slime_web_storage_sync(1);
+}
+
+}  // namespace Backends
+
+// Called by the page's script on visibilitychange, pagehide and pageshow.
+extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_page_hidden(int hidden) {
+  if (Backends::WebBackend* b = Backends::WebBackend::current()) b->PageHidden(hidden != 0);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The web backend: the page's canvas (filling the page, the game 9:16 in
+// it), touch and mouse input, Web Audio from the first touch on, and the
+// page's life cycle. The browser owns the main loop: the web program hands
+// one frame at a time to emscripten_set_main_loop, which calls
+//
+//   Runtime::Frame(&backend, error);
+//   backend.AfterFrame();            // writes changed saved data to IndexedDB
+//
+// Hiding the page (another tab, the phone's home button, leaving the page)
+// raises Application::NotifyPause(true) and writes the saved data at once;
+// showing it again raises NotifyPause(false). Frame durations are measured,
+// at most 0.1 s (a stall, or a hidden page, never becomes a longer step).
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/web/CanvasRenderer.h"
+#include "platform/backend/web/PageLayout.h"
+#include "platform/backend/web/WebAudioOutput.h"
+#include "platform/backend/web/WebInput.h"
+#include "platform/engine/Backend.h"
+#include "platform/engine/DrawList.h"
+
+namespace Backends {
+
+class WebBackend : public Engine::Backend {
+public:
+  // The canvas is the page element matching `canvasSelector`. With
+  // `pageInput` false the page's touches and clicks are ignored (autoplay
+  // drives the game); they still start the sound.
+  WebBackend(const char* canvasSelector, bool pageInput);
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  float FrameDuration() override;
+  void PollInput() override;
+  void Present() override;
+  bool QuitRequested() override { return false; }
+
+  void AfterFrame();
+  // The page was hidden (true) or shown again (false).
+  void PageHidden(bool hidden);
+
+  const PageLayout& layout() const { return layout_; }
+  // The backend of the running page, if any (for the page's callbacks).
+  static WebBackend* current();
+
+private:
+  void UpdateLayout();
+
+  std::string canvas_;
+  bool pageInput_;
+  PageLayout layout_;
+  WebInput input_;
+  CanvasRenderer renderer_;
+  WebAudioOutput audio_;
+  Engine::DrawList list_;
+  double lastFrame_ = 0;
+  bool hidden_ = false;
+};
+
+}  // namespace Backends

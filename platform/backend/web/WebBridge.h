@@ -1,0 +1,61 @@
+#pragma once
+// The JavaScript side of the web backend (library_slime.js, linked with
+// --js-library): the canvas, images, Web Audio, the saved-data store and the
+// page's life cycle. Only the web backend and the web program call these.
+//
+//   slime_web_prepare("/data", "/assets/sprites");   // then slime_web_ready() is called back
+//   slime_web_page_size(out);                         // CSS size, pixel ratio, canvas offset
+//   slime_web_begin_frame(...); slime_web_draw_quads(...); slime_web_end_frame();
+//
+// Strings are UTF-8, NUL-terminated. Every function tolerates a page without
+// the expected element or API (it logs once to the console and does nothing).
+
+#include <cstdint>
+
+extern "C" {
+
+// Mounts the persistent store (IndexedDB) at `dataPath` and reads it in,
+// decodes every PNG under `spriteDir`, listens to the page's life cycle, and
+// then calls the exported slime_web_ready() once.
+void slime_web_prepare(const char* dataPath, const char* spriteDir);
+
+// out[0..4]: the canvas's CSS width and height, the device pixel ratio, and
+// the canvas's left and top on the page in CSS pixels.
+void slime_web_page_size(double* out);
+
+// Resizes the canvas to canvasW x canvasH device pixels when needed, fills it
+// with the colour (0..1 components) and clips drawing to the game area.
+void slime_web_begin_frame(int canvasW, int canvasH, float r, float g, float b, float clipX, float clipY, float clipW,
+                           float clipH);
+// Quads of kQuadFloats floats each: sprite id, the transform a b c d e f of
+// the quad's centre (device pixels), width, height, tint r g b a.
+void slime_web_draw_quads(const float* quads, int count);
+// A text with its top left at (x, y), in device pixels.
+void slime_web_draw_text(const char* text, float x, float y, float pixelSize, float r, float g, float b, float a);
+void slime_web_end_frame();
+// Makes `id` name the picture of the file at `path` (decoded by prepare, or
+// decoded now in the background), or of the RGBA pixels when given.
+void slime_web_register_sprite(int id, const char* path, int width, int height, const std::uint8_t* rgba);
+
+// The Web Audio output's sample rate once it runs (after the first touch), 0 before.
+int slime_web_audio_rate();
+// Queues mono samples for the output.
+void slime_web_audio_push(const float* samples, int count);
+
+// Writes the persistent store to IndexedDB when something in it changed
+// (`now`: at once, even while a write is under way, as when the page hides).
+void slime_web_storage_sync(int now);
+
+// A log line on the browser's console: level 0 info, 1 warning, 2 error.
+void slime_web_log(int level, const char* text);
+// The integer value of the page URL's query parameter `name`, or `fallback`.
+int slime_web_url_int(const char* name, int fallback);
+// The frame that just ended took `ms` of processing; `first` marks the first drawn one.
+void slime_web_frame_done(double ms, int first);
+// Tells the page something worth knowing (e.g. "autoplay-done") for scripts driving it.
+void slime_web_notify(const char* what);
+}
+
+namespace Backends::Web {
+constexpr int kQuadFloats = 13;
+}

@@ -1,0 +1,105 @@
+#include "platform/backend/web/WebInput.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+
+namespace Backends {
+namespace {
+
+EM_BOOL TouchCallback(int type, const EmscriptenTouchEvent* e, void* self) {
+  static_cast<WebInput*>(self)->OnTouch(type, *e);
+  return EM_TRUE;  // no scrolling, zooming or emulated mouse events
+}
+
+EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* e, void* self) {
+  static_cast<WebInput*>(self)->OnMouse(type, *e);
+  return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+WebInput::~WebInput() {
+  if (!target_) return;
+  emscripten_set_touchstart_callback(target_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchmove_callback(target_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchend_callback(target_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchcancel_callback(target_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(target_, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+}
+
+bool WebInput::Listen(const char* target) {
+  target_ = target;
+  bool ok = emscripten_set_touchstart_callback(target, this, EM_TRUE, TouchCallback) == EMSCRIPTEN_RESULT_SUCCESS;
+  ok = emscripten_set_touchmove_callback(target, this, EM_TRUE, TouchCallback) == EMSCRIPTEN_RESULT_SUCCESS && ok;
+  ok = emscripten_set_touchend_callback(target, this, EM_TRUE, TouchCallback) == EMSCRIPTEN_RESULT_SUCCESS && ok;
+  ok = emscripten_set_touchcancel_callback(target, this, EM_TRUE, TouchCallback) == EMSCRIPTEN_RESULT_SUCCESS && ok;
+  ok = emscripten_set_mousedown_callback(target, this, EM_TRUE, MouseCallback) == EMSCRIPTEN_RESULT_SUCCESS && ok;
+  // Moves and releases anywhere on the page: a drag may leave the canvas.
+  ok = emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, MouseCallback) ==
+           EMSCRIPTEN_RESULT_SUCCESS && ok;
+  ok = emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, MouseCallback) ==
+           EMSCRIPTEN_RESULT_SUCCESS && ok;
+  if (!ok) Engine::Log::Warning(std::string("web input: cannot listen to touches and the mouse on ") + target);
+  return ok;
+}
+
+void WebInput::OnTouch(int type, const EmscriptenTouchEvent& e) {
+  for (int i = 0; i < e.numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e.touches[i];
+    if (!t.isChanged) continue;
+    double x = static_cast<double>(t.clientX) - left_, y = static_cast<double>(t.clientY) - top_;
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const Finger& f) { return f.browserId == t.identifier && !f.lifted; });
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (it == fingers_.end()) fingers_.push_back({t.identifier, nextFingerId_++, x, y});
+    } else if (it != fingers_.end()) {
+      it->x = x;
+      it->y = y;
+      if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) it->lifted = true;
+    }
+  }
+}
+
+void WebInput::OnMouse(int type, const EmscriptenMouseEvent& e) {
+  mouseX_ = static_cast<double>(e.clientX) - left_;
+  mouseY_ = static_cast<double>(e.clientY) - top_;
+  if (e.button != 0) return;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    mouseHeld_ = true;
+    pressFed_ = releasePending_ = false;
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && mouseHeld_) {
+    // A click between two frames: the game still sees the press first.
+    if (pressFed_) mouseHeld_ = false;
+    else releasePending_ = true;
+  }
+}
+
+void WebInput::Feed(const PageLayout& layout) {
+  // A finger is down until the game has seen it lifted; one lifted before the
+  // game ever saw it is reported down this frame and lifted the next.
+  std::erase_if(fingers_, [](const Finger& f) { return f.lifted && f.fed; });
+  std::vector<std::pair<int, Engine::Vector2>> down;
+  for (Finger& f : fingers_) {
+    down.push_back({f.id, layout.ToScreen(f.x, f.y)});
+    f.fed = true;
+  }
+  if (!down.empty() || fingersFed_) {
+    Engine::Input::FeedFingers(down);
+    fingersFed_ = !down.empty();
+  } else {
+    Engine::Input::FeedMouse(layout.ToScreen(mouseX_, mouseY_), mouseHeld_);
+  }
+  pressFed_ = mouseHeld_;
+  if (releasePending_) {
+    mouseHeld_ = false;
+    releasePending_ = false;
+  }
+}
+
+}  // namespace Backends

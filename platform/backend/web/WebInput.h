@@ -1,0 +1,63 @@
+#pragma once
+// Touch and mouse input from the page, handed to the engine's Input once a
+// frame.
+//
+//   WebInput input;
+//   input.Listen("#canvas");        // registers the page's event handlers
+//   input.Feed(layout);             // each frame, before the pointer hooks
+//
+// Fingers get small ids in the order they land (the browser's identifiers
+// can be anything); the first one down is the pointer, as on a phone. The
+// mouse is the pointer when no finger is down; its release is seen even
+// outside the canvas. A press and release (or a tap) between two frames is
+// still seen as a press in one frame and a release in the next. Touches are
+// kept from the browser's default handling (scrolling, zooming, emulated
+// mouse events).
+
+#include <vector>
+
+#include "platform/backend/web/PageLayout.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+
+namespace Backends {
+
+class WebInput {
+public:
+  WebInput() = default;
+  WebInput(const WebInput&) = delete;
+  WebInput& operator=(const WebInput&) = delete;
+  ~WebInput();
+
+  bool Listen(const char* canvasSelector);
+  void Feed(const PageLayout& layout);
+  // The canvas's offset on the page, to turn page points into canvas points.
+  void SetCanvasOffset(double left, double top) {
+    left_ = left;
+    top_ = top;
+  }
+
+  // Event handlers (public for the C callbacks).
+  void OnTouch(int type, const EmscriptenTouchEvent& e);
+  void OnMouse(int type, const EmscriptenMouseEvent& e);
+
+private:
+  struct Finger {
+    long browserId;
+    int id;
+    double x, y;        // CSS pixels on the canvas
+    bool lifted = false;
+    bool fed = false;   // the game has seen it down at least once
+  };
+
+  std::vector<Finger> fingers_;
+  int nextFingerId_ = 0;
+  bool fingersFed_ = false;
+  double mouseX_ = 0, mouseY_ = 0;
+  bool mouseHeld_ = false, pressFed_ = false, releasePending_ = false;
+  double left_ = 0, top_ = 0;
+  const char* target_ = nullptr;
+};
+
+}  // namespace Backends

@@ -1,0 +1,376 @@
+// The JavaScript half of the web backend (declared in WebBridge.h), linked
+// with --js-library. It draws on the page's 2D canvas, decodes the sprites'
+// PNG files with the browser, plays the mixer's samples through Web Audio,
+// keeps the persistent data directory in IndexedDB and reports the page's
+// life cycle to the program.
+//
+// The page may show a loading indicator with id "loading"; it is hidden when
+// the first frame has been drawn. Statistics for scripts driving the page
+// live in Module.slimeStats: {firstFrameMs, frames, frameTimes[], events[]}.
+
+var SlimeWebLibrary = {
+  $SlimeWeb__deps: ['$FS'],
+  $SlimeWeb: {
+    canvas: null,
+    ctx: null,
+    images: {},        // file path -> decoded picture
+    sprites: {},       // sprite id -> {image, tinted: Map}
+    audio: null,
+    storage: {path: null, dirty: false, syncing: false, again: false},
+    warned: {},
+
+    warnOnce: function(key, text) {
+      if (SlimeWeb.warned[key]) return;
+      SlimeWeb.warned[key] = true;
+      console.warn(text);
+    },
+
+    stats: function() {
+      if (!Module.slimeStats) Module.slimeStats = {firstFrameMs: null, frames: 0, frameTimes: [], events: []};
+      return Module.slimeStats;
+    },
+
+    context: function() {
+      if (SlimeWeb.ctx) return SlimeWeb.ctx;
+      var canvas = Module.canvas || document.getElementById('canvas');
+      if (!canvas) {
+        SlimeWeb.warnOnce('canvas', 'slime: the page has no canvas');
+        return null;
+      }
+      SlimeWeb.canvas = canvas;
+      SlimeWeb.ctx = canvas.getContext('2d', {alpha: false});
+      if (!SlimeWeb.ctx) SlimeWeb.warnOnce('ctx', 'slime: no 2D canvas context');
+      return SlimeWeb.ctx;
+    },
+
+    decode: function(path) {
+      var bytes;
+      try {
+        bytes = FS.readFile(path);
+      } catch (e) {
+        console.error('slime: ' + path + ': image file not found');
+        return Promise.resolve(null);
+      }
+      var blob = new Blob([bytes], {type: 'image/png'});
+      var done = function(image) {
+        SlimeWeb.images[path] = image;
+        return image;
+      };
+      if (typeof createImageBitmap === 'function') {
+        return createImageBitmap(blob).then(done, function() {
+          console.error('slime: ' + path + ': cannot decode the image');
+          return null;
+        });
+      }
+      return new Promise(function(resolve) {
+        var img = new Image();
+        var url = URL.createObjectURL(blob);
+        img.onload = function() { URL.revokeObjectURL(url); resolve(done(img)); };
+        img.onerror = function() { URL.revokeObjectURL(url); console.error('slime: ' + path + ': cannot decode the image'); resolve(null); };
+        img.src = url;
+      });
+    },
+
+    // A copy of the sprite's picture multiplied by the colour, kept for reuse.
+    tinted: function(sprite, r, g, b) {
+      var key = ((Math.round(r * 255) << 16) | (Math.round(g * 255) << 8) | Math.round(b * 255));
+      var copy = sprite.tinted.get(key);
+      if (copy) return copy;
+      var img = sprite.image;
+      copy = document.createElement('canvas');
+      copy.width = img.width;
+      copy.height = img.height;
+      var c = copy.getContext('2d');
+      c.drawImage(img, 0, 0);
+      c.globalCompositeOperation = 'multiply';
+      c.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
+      c.fillRect(0, 0, copy.width, copy.height);
+      c.globalCompositeOperation = 'destination-in';
+      c.drawImage(img, 0, 0);
+      if (sprite.tinted.size >= 16) sprite.tinted.delete(sprite.tinted.keys().next().value);
+      sprite.tinted.set(key, copy);
+      return copy;
+    },
+
+    startAudio: function() {
+      if (SlimeWeb.audio) {
+        if (SlimeWeb.audio.ctx.state === 'suspended') SlimeWeb.audio.ctx.resume();
+        return;
+      }
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) {
+        SlimeWeb.warnOnce('audio', 'slime: this browser has no Web Audio; the game is silent');
+        return;
+      }
+      try {
+        var ctx = new Context();
+        var size = 1024;
+        var node = ctx.createScriptProcessor(size, 0, 1);
+        var a = {ctx: ctx, node: node, ring: new Float32Array(ctx.sampleRate), read: 0, queued: 0};
+        a.maxQueued = Math.min(a.ring.length, Math.round(ctx.sampleRate * 0.12) + size);
+        node.onaudioprocess = function(e) {
+          var out = e.outputBuffer.getChannelData(0);
+          var n = Math.min(out.length, a.queued), ring = a.ring, len = ring.length;
+          for (var i = 0; i < n; i++) out[i] = ring[(a.read + i) % len];
+          for (var j = n; j < out.length; j++) out[j] = 0;
+          a.read = (a.read + n) % len;
+          a.queued -= n;
+        };
+        node.connect(ctx.destination);
+        if (ctx.state === 'suspended') ctx.resume();
+        SlimeWeb.audio = a;
+      } catch (e) {
+        SlimeWeb.warnOnce('audio', 'slime: cannot start Web Audio (' + e + '); the game is silent');
+      }
+    },
+
+    listenForGesture: function() {
+      // Sound may only start from a user gesture; these are the events that count.
+      var events = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+      var start = function() {
+        SlimeWeb.startAudio();
+        if (SlimeWeb.audio && SlimeWeb.audio.ctx.state === 'running') {
+          events.forEach(function(name) { document.removeEventListener(name, start, true); });
+        }
+      };
+      events.forEach(function(name) { document.addEventListener(name, start, true); });
+    },
+
+    // Marks the store changed whenever the program writes below its path.
+    trackWrites: function(root) {
+      var under = function(path) { return typeof path === 'string' && (path === root || path.indexOf(root + '/') === 0); };
+      var mark = function() { SlimeWeb.storage.dirty = true; };
+      ['write', 'rename', 'unlink', 'rmdir', 'mkdir', 'truncate', 'ftruncate'].forEach(function(name) {
+        var original = FS[name];
+        if (typeof original !== 'function') return;
+        FS[name] = function(a, b) {
+          var result = original.apply(this, arguments);
+          if (under(a && a.path !== undefined ? a.path : a) || under(b)) mark();
+          else if (name === 'ftruncate' || name === 'truncate') mark();
+          return result;
+        };
+      });
+    },
+
+    sync: function() {
+      var s = SlimeWeb.storage;
+      if (!s.path) return;
+      if (s.syncing) {
+        s.again = true;
+        return;
+      }
+      s.dirty = false;
+      s.syncing = true;
+      FS.syncfs(false, function(err) {
+        s.syncing = false;
+        if (err) console.error('slime: cannot save the data to IndexedDB: ' + err);
+        var stats = SlimeWeb.stats();
+        stats.syncs = (stats.syncs || 0) + 1;
+        if (s.again || s.dirty) {
+          s.again = false;
+          SlimeWeb.sync();
+        }
+      });
+    },
+  },
+
+  slime_web_prepare__deps: ['$SlimeWeb', '$FS'],
+  slime_web_prepare: function(dataPathPtr, spriteDirPtr) {
+    var dataPath = UTF8ToString(dataPathPtr), spriteDir = UTF8ToString(spriteDirPtr);
+    SlimeWeb.stats();
+    SlimeWeb.context();
+    SlimeWeb.listenForGesture();
+
+    var storage = new Promise(function(resolve) {
+      if (typeof IDBFS === 'undefined' || typeof indexedDB === 'undefined') {
+        SlimeWeb.warnOnce('idb', 'slime: no IndexedDB; saved data lasts until the page is left');
+        resolve();
+        return;
+      }
+      try {
+        FS.mkdirTree(dataPath);
+        FS.mount(IDBFS, {}, dataPath);
+      } catch (e) {
+        console.error('slime: cannot mount the saved data at ' + dataPath + ': ' + e);
+        resolve();
+        return;
+      }
+      FS.syncfs(true, function(err) {
+        if (err) console.error('slime: cannot read the saved data from IndexedDB: ' + err);
+        SlimeWeb.storage.path = dataPath;
+        SlimeWeb.trackWrites(dataPath);
+        resolve();
+      });
+    });
+
+    var names = [];
+    try {
+      names = FS.readdir(spriteDir).filter(function(n) { return /\.png$/i.test(n); });
+    } catch (e) {
+      console.error('slime: no sprite folder ' + spriteDir);
+    }
+    var images = Promise.all(names.map(function(n) { return SlimeWeb.decode(spriteDir + '/' + n); }));
+
+    var hidden = function(h) { if (Module['_slime_web_page_hidden']) Module['_slime_web_page_hidden'](h ? 1 : 0); };
+    document.addEventListener('visibilitychange', function() { hidden(document.visibilityState === 'hidden'); });
+    window.addEventListener('pagehide', function() { hidden(true); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted) hidden(false); });
+
+    Promise.all([storage, images]).then(function() {
+      Module['_slime_web_ready']();
+    });
+  },
+
+  slime_web_page_size__deps: ['$SlimeWeb'],
+  slime_web_page_size: function(out) {
+    var canvas = SlimeWeb.canvas || (SlimeWeb.context(), SlimeWeb.canvas);
+    var i = out >> 3;
+    if (!canvas) {
+      HEAPF64[i] = 540; HEAPF64[i + 1] = 960; HEAPF64[i + 2] = 1; HEAPF64[i + 3] = 0; HEAPF64[i + 4] = 0;
+      return;
+    }
+    var r = canvas.getBoundingClientRect();
+    HEAPF64[i] = r.width;
+    HEAPF64[i + 1] = r.height;
+    HEAPF64[i + 2] = window.devicePixelRatio || 1;
+    HEAPF64[i + 3] = r.left;
+    HEAPF64[i + 4] = r.top;
+  },
+
+  slime_web_begin_frame__deps: ['$SlimeWeb'],
+  slime_web_begin_frame: function(w, h, r, g, b, cx, cy, cw, ch) {
+    var ctx = SlimeWeb.context();
+    if (!ctx) return;
+    var canvas = SlimeWeb.canvas;
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+    }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
+    ctx.fillRect(0, 0, w, h);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(cx, cy, cw, ch);
+    ctx.clip();
+    ctx.imageSmoothingEnabled = true;
+  },
+
+  slime_web_draw_quads__deps: ['$SlimeWeb'],
+  slime_web_draw_quads: function(ptr, count) {
+    var ctx = SlimeWeb.ctx;
+    if (!ctx) return;
+    var f = HEAPF32, sprites = SlimeWeb.sprites;
+    for (var k = 0, o = ptr >> 2; k < count; k++, o += 13) {
+      var s = sprites[f[o] | 0];
+      if (!s || !s.image) continue;
+      var a = f[o + 12];
+      if (!(a > 0)) continue;
+      var r = f[o + 9], g = f[o + 10], b = f[o + 11];
+      var image = (r >= 1 && g >= 1 && b >= 1) ? s.image : SlimeWeb.tinted(s, r, g, b);
+      var w = f[o + 7], h = f[o + 8];
+      ctx.globalAlpha = a > 1 ? 1 : a;
+      ctx.setTransform(f[o + 1], f[o + 2], f[o + 3], f[o + 4], f[o + 5], f[o + 6]);
+      ctx.drawImage(image, -w / 2, -h / 2, w, h);
+    }
+  },
+
+  slime_web_draw_text__deps: ['$SlimeWeb'],
+  slime_web_draw_text: function(textPtr, x, y, px, r, g, b, a) {
+    var ctx = SlimeWeb.ctx;
+    if (!ctx) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.font = Math.max(1, Math.round(px)) + 'px "DejaVu Sans", Verdana, sans-serif';
+    ctx.textBaseline = 'top';
+    ctx.fillStyle = 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+    var lines = UTF8ToString(textPtr).split('\n');
+    for (var i = 0; i < lines.length; i++) ctx.fillText(lines[i], x, y + i * px * 1.17);
+  },
+
+  slime_web_end_frame__deps: ['$SlimeWeb'],
+  slime_web_end_frame: function() {
+    if (SlimeWeb.ctx) SlimeWeb.ctx.restore();
+  },
+
+  slime_web_register_sprite__deps: ['$SlimeWeb'],
+  slime_web_register_sprite: function(id, pathPtr, w, h, rgba) {
+    var path = UTF8ToString(pathPtr);
+    var sprite = {image: null, tinted: new Map()};
+    SlimeWeb.sprites[id] = sprite;
+    if (rgba) {
+      var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h);
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      c.getContext('2d').putImageData(pixels, 0, 0);
+      sprite.image = c;
+    } else if (SlimeWeb.images[path]) {
+      sprite.image = SlimeWeb.images[path];
+    } else {
+      SlimeWeb.decode(path).then(function(image) { sprite.image = image; });
+    }
+  },
+
+  slime_web_audio_rate__deps: ['$SlimeWeb'],
+  slime_web_audio_rate: function() {
+    var a = SlimeWeb.audio;
+    return a && a.ctx.state === 'running' ? a.ctx.sampleRate : 0;
+  },
+
+  slime_web_audio_push__deps: ['$SlimeWeb'],
+  slime_web_audio_push: function(ptr, count) {
+    var a = SlimeWeb.audio;
+    if (!a) return;
+    var ring = a.ring, len = ring.length, src = HEAPF32, base = ptr >> 2;
+    // Running ahead of the output: drop this frame's sound rather than let the delay grow.
+    if (a.queued + count > a.maxQueued) return;
+    var at = (a.read + a.queued) % len;
+    for (var i = 0; i < count; i++) ring[(at + i) % len] = src[base + i];
+    a.queued += count;
+  },
+
+  slime_web_storage_sync__deps: ['$SlimeWeb'],
+  slime_web_storage_sync: function(now) {
+    var s = SlimeWeb.storage;
+    if (s.dirty || now) SlimeWeb.sync();
+  },
+
+  slime_web_log: function(level, textPtr) {
+    var text = UTF8ToString(textPtr);
+    if (level >= 2) console.error(text);
+    else if (level === 1) console.warn(text);
+    else console.log(text);
+  },
+
+  slime_web_url_int: function(namePtr, fallback) {
+    var name = UTF8ToString(namePtr);
+    var value = new URLSearchParams(window.location.search).get(name);
+    if (value === null || value === '') return fallback;
+    var n = parseInt(value, 10);
+    return isNaN(n) ? fallback : n;
+  },
+
+  slime_web_frame_done__deps: ['$SlimeWeb'],
+  slime_web_frame_done: function(ms, first) {
+    var stats = SlimeWeb.stats();
+    stats.frames++;
+    if (stats.frameTimes.length < 100000) stats.frameTimes.push(ms);
+    if (first) {
+      stats.firstFrameMs = performance.now();
+      var loading = document.getElementById('loading');
+      if (loading) loading.style.display = 'none';
+      document.body.classList.add('running');
+    }
+  },
+
+  slime_web_notify__deps: ['$SlimeWeb'],
+  slime_web_notify: function(whatPtr) {
+    var what = UTF8ToString(whatPtr);
+    SlimeWeb.stats().events.push(what);
+    if (typeof Module.onSlimeEvent === 'function') Module.onSlimeEvent(what);
+  },
+};
+
+mergeInto(LibraryManager.library, SlimeWebLibrary);

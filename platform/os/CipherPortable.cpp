@@ -1,0 +1,402 @@
+#include "platform/os/CipherPortable.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace Engine {
+namespace {
+
+// ---- SHA-1 (FIPS 180-4) ----------------------------------------------------
+
+class Sha1State {
+public:
+  static constexpr std::size_t kBlock = 64, kDigest = 20;
+
+  void Update(const unsigned char* p, std::size_t n) {
+    length_ += n;
+    if (used_ > 0) {
+      std::size_t take = std::min(n, kBlock - used_);
+      std::memcpy(buffer_ + used_, p, take);
+      used_ += take;
+      p += take;
+      n -= take;
+      if (used_ < kBlock) return;
+      Compress(buffer_);
+      used_ = 0;
+    }
+    for (; n >= kBlock; p += kBlock, n -= kBlock) Compress(p);
+    std::memcpy(buffer_, p, n);
+    used_ = n;
+  }
+  void Update(std::string_view s) { Update(reinterpret_cast<const unsigned char*>(s.data()), s.size()); }
+
+  // The digest of everything fed so far; the state is used up.
+  void Final(unsigned char out[kDigest]) {
+    const std::uint64_t bits = length_ * 8;
+    const unsigned char one = 0x80, zero = 0;
+    Update(&one, 1);
+    while (used_ != kBlock - 8) Update(&zero, 1);
+    unsigned char len[8];
+    for (int i = 0; i < 8; ++i) len[i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+    Update(len, 8);
+    for (int i = 0; i < 5; ++i)
+      for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<unsigned char>(h_[i] >> (24 - 8 * b));
+  }
+
+private:
+  static std::uint32_t Rotl(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+  void Compress(const unsigned char* block) {
+    std::uint32_t w[80];
+    for (int i = 0; i < 16; ++i)
+      w[i] = (std::uint32_t{block[4 * i]} << 24) | (std::uint32_t{block[4 * i + 1]} << 16) |
+             (std::uint32_t{block[4 * i + 2]} << 8) | std::uint32_t{block[4 * i + 3]};
+    for (int i = 16; i < 80; ++i) w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+    std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
+    for (int i = 0; i < 80; ++i) {
+      std::uint32_t f, k;
+      if (i < 20) f = (b & c) | (~b & d), k = 0x5A827999;
+      else if (i < 40) f = b ^ c ^ d, k = 0x6ED9EBA1;
+      else if (i < 60) f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
+      else f = b ^ c ^ d, k = 0xCA62C1D6;
+      std::uint32_t t = Rotl(a, 5) + f + e + k + w[i];
+      e = d;
+      d = c;
+      c = Rotl(b, 30);
+      b = a;
+      a = t;
+    }
+    h_[0] += a;
+    h_[1] += b;
+    h_[2] += c;
+    h_[3] += d;
+    h_[4] += e;
+  }
+
+  std::uint32_t h_[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+  std::uint64_t length_ = 0;
+  unsigned char buffer_[kBlock] = {};
+  std::size_t used_ = 0;
+};
+
+// HMAC-SHA1 (RFC 2104) with the padded key already hashed into two states,
+// so that PBKDF2's many short messages cost two compressions each.
+class HmacKey {
+public:
+  explicit HmacKey(std::string_view key) {
+    unsigned char k[Sha1State::kBlock] = {};
+    if (key.size() > Sha1State::kBlock) {
+      Sha1State s;
+      s.Update(key);
+      s.Final(k);
+    } else {
+      std::memcpy(k, key.data(), key.size());
+    }
+    unsigned char pad[Sha1State::kBlock];
+    for (std::size_t i = 0; i < sizeof pad; ++i) pad[i] = k[i] ^ 0x36;
+    inner_.Update(pad, sizeof pad);
+    for (std::size_t i = 0; i < sizeof pad; ++i) pad[i] = k[i] ^ 0x5C;
+    outer_.Update(pad, sizeof pad);
+  }
+
+  void Mac(const unsigned char* message, std::size_t n, unsigned char out[Sha1State::kDigest]) const {
+    Sha1State in = inner_;
+    in.Update(message, n);
+    unsigned char digest[Sha1State::kDigest];
+    in.Final(digest);
+    Sha1State o = outer_;
+    o.Update(digest, sizeof digest);
+    o.Final(out);
+  }
+
+private:
+  Sha1State inner_, outer_;
+};
+
+// ---- AES-256 (FIPS 197) ----------------------------------------------------
+
+constexpr unsigned char XTime(unsigned char x) { return static_cast<unsigned char>((x << 1) ^ ((x & 0x80) ? 0x1B : 0)); }
+
+constexpr unsigned char Mul(unsigned char a, unsigned char b) {
+  unsigned char r = 0;
+  for (; b; b >>= 1, a = XTime(a))
+    if (b & 1) r ^= a;
+  return r;
+}
+
+struct SBoxes {
+  std::array<unsigned char, 256> forward{}, inverse{};
+};
+
+// The S-box from its definition: the multiplicative inverse in GF(2^8)
+// followed by the affine map, with 3 as the generator for the inverses.
+constexpr SBoxes MakeSBoxes() {
+  std::array<unsigned char, 256> exp{}, log{};
+  unsigned char x = 1;
+  for (int i = 0; i < 255; ++i) {
+    exp[i] = x;
+    log[x] = static_cast<unsigned char>(i);
+    x = static_cast<unsigned char>(x ^ XTime(x));  // x * 3
+  }
+  SBoxes s;
+  for (int v = 0; v < 256; ++v) {
+    unsigned char inv = v == 0 ? 0 : exp[(255 - log[v]) % 255];
+    unsigned char r = inv;
+    for (int k = 1; k <= 4; ++k) r ^= static_cast<unsigned char>((inv << k) | (inv >> (8 - k)));
+    r ^= 0x63;
+    s.forward[v] = r;
+    s.inverse[r] = static_cast<unsigned char>(v);
+  }
+  return s;
+}
+
+constexpr SBoxes kSBoxes = MakeSBoxes();
+static_assert(kSBoxes.forward[0x00] == 0x63 && kSBoxes.forward[0x53] == 0xED && kSBoxes.inverse[0x63] == 0x00);
+
+constexpr int kRounds = 14;
+using Block = std::array<unsigned char, 16>;
+
+class Aes256 {
+public:
+  explicit Aes256(const unsigned char* key) {
+    std::memcpy(roundKeys_, key, 32);
+    unsigned char rcon = 1;
+    for (int i = 8; i < 4 * (kRounds + 1); ++i) {
+      unsigned char t[4];
+      std::memcpy(t, roundKeys_ + 4 * (i - 1), 4);
+      if (i % 8 == 0) {
+        unsigned char first = t[0];
+        t[0] = static_cast<unsigned char>(kSBoxes.forward[t[1]] ^ rcon);
+        t[1] = kSBoxes.forward[t[2]];
+        t[2] = kSBoxes.forward[t[3]];
+        t[3] = kSBoxes.forward[first];
+        rcon = XTime(rcon);
+      } else if (i % 8 == 4) {
+        for (auto& b : t) b = kSBoxes.forward[b];
+      }
+      for (int b = 0; b < 4; ++b) roundKeys_[4 * i + b] = roundKeys_[4 * (i - 8) + b] ^ t[b];
+    }
+  }
+
+  void Encrypt(Block& s) const {
+    AddRoundKey(s, 0);
+    for (int round = 1; round <= kRounds; ++round) {
+      for (auto& b : s) b = kSBoxes.forward[b];
+      ShiftRows(s);
+      if (round != kRounds) MixColumns(s);
+      AddRoundKey(s, round);
+    }
+  }
+
+  void Decrypt(Block& s) const {
+    AddRoundKey(s, kRounds);
+    for (int round = kRounds - 1; round >= 0; --round) {
+      InvShiftRows(s);
+      for (auto& b : s) b = kSBoxes.inverse[b];
+      AddRoundKey(s, round);
+      if (round != 0) InvMixColumns(s);
+    }
+  }
+
+private:
+  // The state is column-major: byte 4 * c + r is row r of column c.
+  void AddRoundKey(Block& s, int round) const {
+    for (int i = 0; i < 16; ++i) s[i] ^= roundKeys_[16 * round + i];
+  }
+  static void ShiftRows(Block& s) {
+    Block t = s;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 1; r < 4; ++r) s[4 * c + r] = t[4 * ((c + r) % 4) + r];
+  }
+  static void InvShiftRows(Block& s) {
+    Block t = s;
+    for (int c = 0; c < 4; ++c)
+      for (int r = 1; r < 4; ++r) s[4 * ((c + r) % 4) + r] = t[4 * c + r];
+  }
+  static void MixColumns(Block& s) {
+    for (int c = 0; c < 4; ++c) {
+      unsigned char* col = &s[4 * c];
+      unsigned char a0 = col[0], a1 = col[1], a2 = col[2], a3 = col[3];
+      unsigned char all = a0 ^ a1 ^ a2 ^ a3;
+      col[0] ^= all ^ XTime(a0 ^ a1);
+      col[1] ^= all ^ XTime(a1 ^ a2);
+      col[2] ^= all ^ XTime(a2 ^ a3);
+      col[3] ^= all ^ XTime(a3 ^ a0);
+    }
+  }
+  static void InvMixColumns(Block& s) {
+    for (int c = 0; c < 4; ++c) {
+      unsigned char* col = &s[4 * c];
+      unsigned char a0 = col[0], a1 = col[1], a2 = col[2], a3 = col[3];
+      col[0] = Mul(a0, 14) ^ Mul(a1, 11) ^ Mul(a2, 13) ^ Mul(a3, 9);
+      col[1] = Mul(a0, 9) ^ Mul(a1, 14) ^ Mul(a2, 11) ^ Mul(a3, 13);
+      col[2] = Mul(a0, 13) ^ Mul(a1, 9) ^ Mul(a2, 14) ^ Mul(a3, 11);
+      col[3] = Mul(a0, 11) ^ Mul(a1, 13) ^ Mul(a2, 9) ^ Mul(a3, 14);
+    }
+  }
+
+  unsigned char roundKeys_[16 * (kRounds + 1)];
+};
+
+bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error) {
+  if (key.size() != Cipher::kKeySize) {
+    error = "AES-256 key must be 32 bytes, not " + std::to_string(key.size());
+    return false;
+  }
+  if (iv.size() != Cipher::kBlockSize) {
+    error = "AES initialization vector must be 16 bytes, not " + std::to_string(iv.size());
+    return false;
+  }
+  return true;
+}
+
+const unsigned char* U8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::array<signed char, 256> kValues = [] {
+  std::array<signed char, 256> t{};
+  t.fill(-1);
+  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+  return t;
+}();
+
+}  // namespace
+
+const PortableCipher& PortableCipher::Instance() {
+  static const PortableCipher cipher;
+  return cipher;
+}
+
+std::string PortableCipher::Sha1(std::string_view data) {
+  Sha1State s;
+  s.Update(data);
+  unsigned char out[Sha1State::kDigest];
+  s.Final(out);
+  return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
+std::string PortableCipher::HmacSha1(std::string_view key, std::string_view message) {
+  unsigned char out[Sha1State::kDigest];
+  HmacKey(key).Mac(U8(message), message.size(), out);
+  return std::string(reinterpret_cast<const char*>(out), sizeof out);
+}
+
+// RFC 2898 section 5.2: block i is U1 ^ U2 ^ ... ^ Uc with U1 = PRF(P, S || i)
+// and Uj = PRF(P, Uj-1).
+bool PortableCipher::Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations,
+                                    std::size_t length, std::string& key, std::string& error) const {
+  key.clear();
+  if (iterations < 1) {
+    error = "PBKDF2 needs at least one iteration";
+    return false;
+  }
+  const HmacKey prf(password);
+  std::string first(salt);
+  first.append(4, '\0');
+  key.reserve(length);
+  for (std::uint32_t block = 1; key.size() < length; ++block) {
+    for (int b = 0; b < 4; ++b) first[salt.size() + b] = static_cast<char>(block >> (24 - 8 * b));
+    unsigned char u[Sha1State::kDigest], t[Sha1State::kDigest];
+    prf.Mac(U8(first), first.size(), u);
+    std::memcpy(t, u, sizeof t);
+    for (int j = 1; j < iterations; ++j) {
+      prf.Mac(u, sizeof u, u);
+      for (std::size_t k = 0; k < sizeof t; ++k) t[k] ^= u[k];
+    }
+    key.append(reinterpret_cast<const char*>(t), std::min(sizeof t, length - key.size()));
+  }
+  return true;
+}
+
+bool PortableCipher::AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain,
+                                   std::string& cipherText, std::string& error) const {
+  cipherText.clear();
+  if (!CheckKeyAndIv(key, iv, error)) return false;
+  const Aes256 aes(U8(key));
+  Block chain;
+  std::memcpy(chain.data(), iv.data(), kBlockSize);
+  cipherText.resize((plain.size() + kBlockSize - 1) / kBlockSize * kBlockSize);
+  for (std::size_t at = 0; at < cipherText.size(); at += kBlockSize) {
+    // The last block is zero-filled past the end of the plaintext.
+    for (std::size_t i = 0; i < kBlockSize; ++i)
+      chain[i] ^= at + i < plain.size() ? static_cast<unsigned char>(plain[at + i]) : 0;
+    aes.Encrypt(chain);
+    std::memcpy(cipherText.data() + at, chain.data(), kBlockSize);
+  }
+  return true;
+}
+
+bool PortableCipher::AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText,
+                                   std::string& plain, std::string& error) const {
+  plain.clear();
+  if (!CheckKeyAndIv(key, iv, error)) return false;
+  if (cipherText.size() % kBlockSize != 0) {
+    error = "cipher text of " + std::to_string(cipherText.size()) + " bytes is not a whole number of 16-byte blocks";
+    return false;
+  }
+  const Aes256 aes(U8(key));
+  Block previous, block;
+  std::memcpy(previous.data(), iv.data(), kBlockSize);
+  plain.resize(cipherText.size());
+  for (std::size_t at = 0; at < cipherText.size(); at += kBlockSize) {
+    std::memcpy(block.data(), cipherText.data() + at, kBlockSize);
+    Block next = block;
+    aes.Decrypt(block);
+    for (std::size_t i = 0; i < kBlockSize; ++i) plain[at + i] = static_cast<char>(block[i] ^ previous[i]);
+    previous = next;
+  }
+  return true;
+}
+
+std::string PortableCipher::Base64Encode(std::string_view bytes) const {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  const unsigned char* p = U8(bytes);
+  std::size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    std::uint32_t v = (std::uint32_t{p[i]} << 16) | (std::uint32_t{p[i + 1]} << 8) | p[i + 2];
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += kAlphabet[v & 63];
+  }
+  if (std::size_t rest = bytes.size() - i; rest > 0) {
+    std::uint32_t v = std::uint32_t{p[i]} << 16;
+    if (rest == 2) v |= std::uint32_t{p[i + 1]} << 8;
+    out += kAlphabet[v >> 18];
+    out += kAlphabet[(v >> 12) & 63];
+    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+bool PortableCipher::Base64Decode(std::string_view text, std::string& bytes, std::string& error) const {
+  bytes.clear();
+  if (!IsCanonicalBase64(text, error)) return false;
+  std::size_t pad = 0;
+  if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+  bytes.reserve(text.size() / 4 * 3);
+  for (std::size_t i = 0; i < text.size(); i += 4) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      signed char c = kValues[static_cast<unsigned char>(text[i + k])];
+      v = (v << 6) | static_cast<std::uint32_t>(c < 0 ? 0 : c);  // '=' counts as zero bits
+    }
+    bytes += static_cast<char>(v >> 16);
+    bytes += static_cast<char>((v >> 8) & 0xFF);
+    bytes += static_cast<char>(v & 0xFF);
+  }
+  bytes.resize(bytes.size() - pad);
+  return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// No OpenSSL in the web build: this is the build's cipher.
+const Cipher& Cipher::Default() { return PortableCipher::Instance(); }
+#endif
+
+}  // namespace Engine

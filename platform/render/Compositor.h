@@ -1,0 +1,70 @@
+#pragma once
+// The engine's own software renderer: draws a DrawList into 32-bit ARGB
+// pixels in memory, with no display and no GPU (headless screenshots,
+// tests, benchmarks). Same picture as the SDL renderer draws in the window:
+// sprites scaled smoothly, turned, flipped and tinted, particles, text.
+//
+//   Render::Compositor c;
+//   std::vector<uint32_t> px(540 * 960);
+//   Render::Picture target{px.data(), 540, 960, 540};
+//   list.Build();
+//   c.Draw(list, target);             // the whole picture is the game area
+//
+// Each sprite is kept resized to the pixels it covers (a few sizes per
+// sprite) so that most of a frame is plain copies; turned and small quads
+// are sampled from a halving chain of the sprite. A sprite that cannot be
+// decoded draws nothing (Sprite::Pixels logged why).
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/DrawList.h"
+#include "platform/engine/Object.h"
+#include "platform/render/Composite.h"
+
+namespace Render {
+
+class Compositor {
+public:
+  void Draw(const Engine::DrawList& list, const Picture& target);
+
+  size_t spriteCount() const { return sprites_.size(); }
+
+private:
+  struct Image {
+    int width = 0, height = 0;
+    bool opaque = false;
+    std::vector<uint32_t> pixels;  // premultiplied ARGB
+  };
+  struct Sized {
+    Image image;
+    bool flipX = false, flipY = false;
+    uint64_t lastUsed = 0;
+  };
+  struct Entry {
+    std::weak_ptr<Engine::ObjectLife> life;  // tells a freed sprite from a new one at the same address
+    bool failed = false;
+    std::vector<std::unique_ptr<Image>> chain;  // full size, then halved again and again
+    std::vector<std::unique_ptr<Sized>> sized;
+    // Sizes asked for without a copy: one earns a resized copy once it has
+    // been asked for in a few frames running (a sprite whose scale animates
+    // is sampled from the chain instead).
+    struct Asked {
+      int w, h, frames;
+      uint64_t last;
+    };
+    std::vector<Asked> asked;
+  };
+  Entry* EntryFor(const Engine::Sprite& sprite);
+  const Image* SizedFor(Entry& e, const Engine::Sprite& sprite, int w, int h, bool flipX, bool flipY);
+  const Image* ChainFor(Entry& e, float w, float h);
+  void DrawTurned(const Picture& target, const Engine::DrawQuad& q, const Image& src, Tint tint);
+  void DrawText(const Picture& target, const Engine::DrawText& text, float scale);
+
+  uint64_t frame_ = 0;
+  std::map<const Engine::Sprite*, Entry> sprites_;
+};
+
+}  // namespace Render

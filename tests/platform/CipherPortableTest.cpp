@@ -1,0 +1,253 @@
+// The portable cipher (the web build's) against published test vectors, and
+// against the native build's OpenSSL one over random inputs: the same bytes
+// out, the same failures.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/os/Cipher.h"
+#include "platform/os/CipherPortable.h"
+
+using Engine::Cipher;
+using Engine::PortableCipher;
+
+namespace {
+
+const PortableCipher& Portable() { return PortableCipher::Instance(); }
+
+std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+std::string Unhex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+std::string RandomBytes(std::mt19937& rng, std::size_t n) {
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+  return s;
+}
+
+}  // namespace
+
+// FIPS 180-2 appendix A and the usual short messages.
+TEST(PortableSha1, MatchesPublishedDigests) {
+  const struct {
+    std::string message;
+    const char* digest;
+  } cases[] = {
+      {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+      {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+      {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+      {"The quick brown fox jumps over the lazy dog", "2fd4e1c67a2d28fced849ee1bb76e7391b93eb12"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Hex(PortableCipher::Sha1(c.message)), c.digest) << c.message.substr(0, 20);
+}
+
+// Messages of every length around the 64-byte block and the 56-byte mark
+// where the length field no longer fits, against OpenSSL through HMAC's
+// definition with a key longer than a block (which is hashed first).
+TEST(PortableSha1, HandlesEveryLengthAroundTheBlockSize) {
+  std::mt19937 rng(7);
+  for (std::size_t n = 0; n < 200; ++n) {
+    std::string message = RandomBytes(rng, n);
+    std::string longKey = RandomBytes(rng, 65 + n);
+    // PBKDF2 with one iteration and 20 bytes is HMAC(password, salt || 1).
+    std::string viaOpenSsl, error;
+    ASSERT_TRUE(Cipher::Default().Pbkdf2HmacSha1(longKey, message, 1, 20, viaOpenSsl, error)) << error;
+    EXPECT_EQ(Hex(PortableCipher::HmacSha1(longKey, message + std::string("\0\0\0\1", 4))), Hex(viaOpenSsl)) << n;
+  }
+}
+
+// RFC 2202 section 3.
+TEST(PortableHmacSha1, MatchesRfc2202Vectors) {
+  const struct {
+    std::string key, data;
+    const char* mac;
+  } cases[] = {
+      {std::string(20, '\x0b'), "Hi There", "b617318655057264e28bc0b6fb378c8ef146be00"},
+      {"Jefe", "what do ya want for nothing?", "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
+      {std::string(20, '\xaa'), std::string(50, '\xdd'), "125d7342b9ac11cd91a39af48aa17b4f63f175d3"},
+      {Unhex("0102030405060708090a0b0c0d0e0f10111213141516171819"), std::string(50, '\xcd'),
+       "4c9007f4026250c6bc8414f9bf50c86c2d7235da"},
+      {std::string(20, '\x0c'), "Test With Truncation", "4c1a03424b55e07fe7f27be1d58bb9324a9a5a04"},
+      {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+       "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
+      {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data",
+       "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Hex(PortableCipher::HmacSha1(c.key, c.data)), c.mac) << c.data;
+}
+
+// RFC 6070 (the case of 16777216 iterations is left out for its run time).
+TEST(PortablePbkdf2, MatchesRfc6070Vectors) {
+  const struct {
+    std::string password, salt;
+    int iterations;
+    std::size_t length;
+    const char* key;
+  } cases[] = {
+      {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+      {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+      {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+       "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+      {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+  };
+  for (const auto& c : cases) {
+    std::string key, error;
+    ASSERT_TRUE(Portable().Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length, key, error)) << error;
+    EXPECT_EQ(Hex(key), c.key) << c.password << " / " << c.iterations;
+  }
+}
+
+TEST(PortablePbkdf2, RejectsZeroIterationsLikeOpenSsl) {
+  std::string key = "stale", error;
+  EXPECT_FALSE(Portable().Pbkdf2HmacSha1("p", "saltsalt", 0, 32, key, error));
+  EXPECT_TRUE(key.empty());
+  EXPECT_FALSE(error.empty());
+  std::string nativeKey, nativeError;
+  EXPECT_FALSE(Cipher::Default().Pbkdf2HmacSha1("p", "saltsalt", 0, 32, nativeKey, nativeError));
+}
+
+// NIST SP 800-38A F.2.5 / F.2.6, and FIPS 197 appendix C.3 (one block, IV 0).
+TEST(PortableAesCbc, MatchesPublishedVectors) {
+  const struct {
+    const char *key, *iv, *plain, *cipher;
+  } cases[] = {
+      {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "000102030405060708090a0b0c0d0e0f",
+       "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+       "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710",
+       "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+       "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"},
+      {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00000000000000000000000000000000",
+       "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"},
+  };
+  for (const auto& c : cases) {
+    std::string out, back, error;
+    ASSERT_TRUE(Portable().AesCbcEncrypt(Unhex(c.key), Unhex(c.iv), Unhex(c.plain), out, error)) << error;
+    EXPECT_EQ(Hex(out), c.cipher);
+    ASSERT_TRUE(Portable().AesCbcDecrypt(Unhex(c.key), Unhex(c.iv), out, back, error)) << error;
+    EXPECT_EQ(Hex(back), c.plain);
+  }
+}
+
+// Wrong sizes fail on both implementations, with nothing in the output.
+TEST(PortableAesCbc, RejectsWhatOpenSslRejects) {
+  const std::string key(32, 'k'), iv(16, 'i');
+  const struct {
+    std::string key, iv, data;
+    bool decrypt;
+  } cases[] = {
+      {std::string(31, 'k'), iv, "x", false},
+      {std::string(33, 'k'), iv, "x", true},
+      {key, std::string(15, 'i'), "x", false},
+      {key, std::string(17, 'i'), std::string(16, 'x'), true},
+      {key, iv, std::string(15, 'x'), true},
+      {key, iv, std::string(17, 'x'), true},
+  };
+  for (const auto& c : cases) {
+    std::string out = "stale", nativeOut, error, nativeError;
+    bool ok = c.decrypt ? Portable().AesCbcDecrypt(c.key, c.iv, c.data, out, error)
+                        : Portable().AesCbcEncrypt(c.key, c.iv, c.data, out, error);
+    bool nativeOk = c.decrypt ? Cipher::Default().AesCbcDecrypt(c.key, c.iv, c.data, nativeOut, nativeError)
+                              : Cipher::Default().AesCbcEncrypt(c.key, c.iv, c.data, nativeOut, nativeError);
+    EXPECT_FALSE(ok) << c.key.size() << "/" << c.iv.size() << "/" << c.data.size();
+    EXPECT_FALSE(nativeOk);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(error, nativeError);
+  }
+}
+
+// RFC 4648 section 10, both ways.
+TEST(PortableBase64, MatchesRfc4648Vectors) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+  };
+  for (const auto& [plain, text] : cases) {
+    EXPECT_EQ(Portable().Base64Encode(plain), text);
+    std::string bytes, error;
+    ASSERT_TRUE(Portable().Base64Decode(text, bytes, error)) << text << ": " << error;
+    EXPECT_EQ(bytes, plain);
+  }
+}
+
+TEST(PortableBase64, RejectsWhatTheNativeDecoderRejects) {
+  const std::string bad[] = {"Zg=",  "Zg",   "Zh==", "Zm9=", "Z===", "=Zg=", "Zg==Zg==", "Zm9v\n",
+                             "Zm 9", "Zm-v", "Zm_v", "Zm9v====", std::string("Zm9v\0\0\0\0", 8)};
+  for (const std::string& text : bad) {
+    std::string bytes = "stale", error, nativeBytes, nativeError;
+    EXPECT_FALSE(Portable().Base64Decode(text, bytes, error)) << "accepted: " << text;
+    EXPECT_FALSE(Cipher::Default().Base64Decode(text, nativeBytes, nativeError)) << text;
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(error, nativeError);
+  }
+}
+
+// Random inputs of many sizes: every operation gives OpenSSL's bytes.
+TEST(PortableCipher, AgreesWithOpenSslOnRandomInputs) {
+  std::mt19937 rng(20240611);
+  const Cipher& native = Cipher::Default();
+  for (int round = 0; round < 300; ++round) {
+    std::string error;
+    const std::string key = RandomBytes(rng, 32), iv = RandomBytes(rng, 16);
+    const std::string plain = RandomBytes(rng, rng() % 300);
+
+    std::string mine, theirs, back;
+    ASSERT_TRUE(Portable().AesCbcEncrypt(key, iv, plain, mine, error)) << error;
+    ASSERT_TRUE(native.AesCbcEncrypt(key, iv, plain, theirs, error)) << error;
+    ASSERT_EQ(Hex(mine), Hex(theirs)) << "plain of " << plain.size() << " bytes";
+    ASSERT_TRUE(Portable().AesCbcDecrypt(key, iv, theirs, back, error)) << error;
+    std::string filled = plain;
+    filled.resize(theirs.size(), '\0');
+    ASSERT_EQ(back, filled);
+
+    // Decrypting random whole blocks (not made by encryption) agrees too.
+    const std::string junk = RandomBytes(rng, 16 * (rng() % 8));
+    ASSERT_TRUE(Portable().AesCbcDecrypt(key, iv, junk, mine, error)) << error;
+    ASSERT_TRUE(native.AesCbcDecrypt(key, iv, junk, theirs, error)) << error;
+    ASSERT_EQ(Hex(mine), Hex(theirs));
+
+    const std::string text = native.Base64Encode(plain);
+    ASSERT_EQ(Portable().Base64Encode(plain), text);
+    ASSERT_TRUE(Portable().Base64Decode(text, back, error)) << error;
+    ASSERT_EQ(back, plain);
+
+    // Passwords shorter and longer than a SHA-1 block, keys of one to four
+    // digest blocks, the number of iterations varied.
+    const std::string password = RandomBytes(rng, rng() % 100), salt = RandomBytes(rng, rng() % 40);
+    const int iterations = 1 + static_cast<int>(rng() % 50);
+    const std::size_t length = 1 + rng() % 80;
+    ASSERT_TRUE(Portable().Pbkdf2HmacSha1(password, salt, iterations, length, mine, error)) << error;
+    ASSERT_TRUE(native.Pbkdf2HmacSha1(password, salt, iterations, length, theirs, error)) << error;
+    ASSERT_EQ(Hex(mine), Hex(theirs)) << password.size() << "/" << salt.size() << "/" << iterations << "/" << length;
+  }
+}
+
+// The save files' construction: key material as the game ships it (UTF-8
+// pass phrase, 1000 iterations), a JSON text, Base64 of the cipher text.
+TEST(PortableCipher, SealsASaveTextAsOpenSslDoes) {
+  const std::string password = "\xe3\x82\xb9\xe3\x83\xa9\xe3\x82\xa4\xe3\x83\xa0 pass phrase";
+  const std::string salt = "q7#Lm2@Rx9!Tb4$Wz", iv = "H3v&Kp8*Nd5^Qs1%";
+  const std::string json = R"({"intDict":{"best":3},"stringDict":{"name":"Sl\u00efme"}})";
+  std::string error, key, nativeKey, sealed, nativeSealed;
+  ASSERT_TRUE(Portable().Pbkdf2HmacSha1(password, salt, 1000, 32, key, error)) << error;
+  ASSERT_TRUE(Cipher::Default().Pbkdf2HmacSha1(password, salt, 1000, 32, nativeKey, error)) << error;
+  ASSERT_EQ(Hex(key), Hex(nativeKey));
+  ASSERT_TRUE(Portable().AesCbcEncrypt(key, iv, json, sealed, error)) << error;
+  ASSERT_TRUE(Cipher::Default().AesCbcEncrypt(nativeKey, iv, json, nativeSealed, error)) << error;
+  EXPECT_EQ(Portable().Base64Encode(sealed), Cipher::Default().Base64Encode(nativeSealed));
+}
