@@ -19,8 +19,8 @@ bool DisplayNamed() {
 }
 
 bool MakeBackend(const Options& o, BackendChoice& out, std::string& error) {
-  bool recording = !o.screenshots.empty() || !o.wav.empty();
 #if SLIME_HAS_SDL
+  bool recording = !o.screenshots.empty() || !o.wav.empty();
   if (!o.headless && !recording && DisplayNamed()) {
     std::string why;
     if (auto desktop = Backends::DesktopBackend::Create(why)) {

@@ -87,7 +87,8 @@ bool InputScript::Parse(const std::string& file, const std::string& text, InputS
         return bad("expected 'drag FROM TO FRAMES'");
     } else if (cmd == "circle" || cmd == "stretch") {
       s.kind = cmd == "circle" ? ScriptStep::Circle : ScriptStep::Stretch;
-      if (n != 4 || !ParseTarget(w[1], s.a) || !ParseFloat(w[2], s.radius) || s.radius <= 0 || !ParseInt(w[3], s.frames))
+      if (n != 4 || !ParseTarget(w[1], s.a) || !ParseFloat(w[2], s.radius) || s.radius <= 0 ||
+          !ParseInt(w[3], s.frames))
         return bad("expected '" + cmd + " TARGET " + (cmd == "circle" ? "RADIUS" : "REACH") + " FRAMES'");
     } else {
       return bad("unknown command '" + cmd + "'");
@@ -136,7 +137,8 @@ bool InputScript::Tick(std::string& error) {
   while (index_ < steps_.size()) {
     const ScriptStep& s = steps_[index_];
     // A press after a release in the same frame would hide the release.
-    bool presses = frame_ == 0 && (s.kind == ScriptStep::Press || s.kind == ScriptStep::Tap || s.kind == ScriptStep::Drag);
+    bool presses =
+        frame_ == 0 && (s.kind == ScriptStep::Press || s.kind == ScriptStep::Tap || s.kind == ScriptStep::Drag);
     if (released && presses) break;
     Engine::Vector2 p{}, q{};
     bool stepDone = false;
@@ -220,8 +222,9 @@ bool InputScript::Tick(std::string& error) {
     }
     ++index_;
     frame_ = 0;
-    // A release and a satisfied wait share the frame with what follows;
-    // steps that take frames start on the next one.
+    // A release and a satisfied wait share the frame with what follows
+    // (except a press, which waits for the next frame so the release is
+    // seen); steps that take frames start on the next one.
     if (s.kind != ScriptStep::Release && s.kind != ScriptStep::WaitActive) break;
   }
   g_.Feed();

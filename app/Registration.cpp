@@ -3,6 +3,7 @@
 #include "framework/FrameworkTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "monetization/MonetizationTypes.h"
+#include "persistence/PersistenceTypes.h"
 #include "platform/engine/EngineTypes.h"
 
 namespace App {
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
   Vesk::RegisterFrameworkTypes();
   RegisterGameplayTypes();
   Vesk::RegisterMonetizationTypes();
+  Vesk::RegisterPersistenceTypes();
 }
 
 }  // namespace App

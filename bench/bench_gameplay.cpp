@@ -1,7 +1,8 @@
 // Frame cost of the slime scene's game logic, without drawing (Runtime::Step
 // with no backend): while the spoon stirs in the first bowl, and while the
-// slime is stretched with two fingers; and the wall time of one whole game
-// played by the autoplay player, scene load included.
+// slime is stretched with two fingers; and the wall time of whole games
+// played by the autoplay player, scene load included: the first game of a
+// session, and the average over twenty restarts in a row.
 //
 //   build/bench_gameplay --benchmark_min_time=2
 //
@@ -10,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,8 +21,8 @@
 #include "gameplay/Dragger.h"
 #include "gameplay/Spoon.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Runtime.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 
@@ -41,9 +41,13 @@ void Once() {
   App::RegisterAllTypes();
 }
 
+// A fresh scene 0 with no finger or button left down by the previous run.
 bool Load(benchmark::State& state) {
   Once();
   Runtime::inputHook = nullptr;
+  Input::FeedFingers({});
+  Input::FeedFingers({});
+  Input::FeedMouse({0, 0}, false);
   std::string error;
   if (!Runtime::Start(0, error)) {
     state.SkipWithError(error.c_str());
@@ -65,18 +69,38 @@ bool PlayUntilShown(benchmark::State& state, const char* name) {
   for (int i = 0; i < 60 * 60 && !Shown(name); ++i) Runtime::Step(kDt, nullptr, error);
   Runtime::inputHook = nullptr;
   if (!Shown(name)) {
-    for (const char* n : {"Cup","Water","Borax","Spoon","Brass","ColorBottle","ColorSpoon","Dragger"}) fprintf(stderr, "%s=%d ", n, Shown(n));
-    fprintf(stderr, "\n");
-    auto* wc = SceneObject::Find("Water")->GetComponent<Engine::Component>();
-    (void)wc;
-    fprintf(stderr, "pressed=%s held=%d\n", Runtime::pressedObject() ? Runtime::pressedObject()->name.c_str() : "-", Input::GetMouseButton(0));
-    auto p = SceneObject::Find("Water")->transform()->position();
-    fprintf(stderr, "water at %f %f\n", p.x, p.y);
     state.SkipWithError((std::string(name) + " never appeared").c_str());
     return false;
   }
   return true;
 }
+
+void BM_WholeAutoplayedGame(benchmark::State& state) {
+  std::string error;
+  long frames = 0;
+  for (auto _ : state) {
+    if (!Load(state)) return;
+    App::Autoplay player(1);
+    Runtime::inputHook = [&] { player.Tick(); };
+    long n = 0;
+    while (!player.Done() && n < 60 * 60 * 2) {
+      Runtime::Step(kDt, nullptr, error);
+      ++n;
+    }
+    Runtime::inputHook = nullptr;
+    if (!player.Done()) {
+      state.SkipWithError("the game did not finish");
+      return;
+    }
+    frames += n;
+  }
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeAutoplayedGame)
+    ->Name("BM_FirstAutoplayedGame")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FrameWhileStirring(benchmark::State& state) {
   if (!Load(state) || !PlayUntilShown(state, "Spoon")) return;
@@ -125,33 +149,7 @@ void BM_FrameWhileStretching(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWhileStretching);
 
-void BM_WholeAutoplayedGame(benchmark::State& state) {
-  Once();
-  std::string error;
-  long frames = 0;
-  for (auto _ : state) {
-    Runtime::inputHook = nullptr;
-    if (!Runtime::Start(0, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    App::Autoplay player(1);
-    Runtime::inputHook = [&] { player.Tick(); };
-    long n = 0;
-    while (!player.Done() && n < 60 * 60 * 2) {
-      Runtime::Step(kDt, nullptr, error);
-      ++n;
-    }
-    Runtime::inputHook = nullptr;
-    if (!player.Done()) {
-      state.SkipWithError("the game did not finish");
-      return;
-    }
-    frames += n;
-  }
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_WholeAutoplayedGame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeAutoplayedGame)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,9 +1,12 @@
-// Drawing cost: one whole frame of the game's scene (engine step, draw list,
-// software renderer at 540x960), and the cold start from an empty process
-// to the first drawn frame (scene load, sprite decoding, textures, font).
+// Drawing cost: one whole frame of the autoplayed game (engine step, draw
+// list, software renderer at 540x960), and the cold start from an empty
+// process to the first drawn frame (scene load, sprite decoding, font).
 //
-//   build/bench_render                     (cold start runs first, once)
-//   build/bench_render --benchmark_filter=Frame --benchmark_min_time=2s
+//   build/bench_render
+//   build/bench_render --benchmark_filter='Cold|Frame/'
+//
+// The cold start runs first and sets up the others; it is cold only once
+// per process (repetitions of it measure a warm start).
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +96,6 @@ void FrameWithoutDrawing(benchmark::State& state) {
   Engine::Runtime::inputHook = [&] { player.Tick(); };
   for (auto _ : state) Engine::Runtime::Step(1.0f / 60);
   Engine::Runtime::inputHook = nullptr;
-  state.counters["games"] = player.gamesFinished();
 }
 BENCHMARK(FrameWithoutDrawing)->Unit(benchmark::kMillisecond)->MinTime(3);
 

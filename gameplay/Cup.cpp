@@ -25,6 +25,11 @@ Engine::Animator* Cup::Animator() {
   return _Animator.Get();
 }
 
+void Cup::OnDestroy() {
+  _Collider2D = nullptr;
+  _Animator = nullptr;
+}
+
 void Cup::NextStep() {
   Animator()->SetTrigger("Next");
   GameState::instance->isTutorialSkipped = false;

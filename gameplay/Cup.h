@@ -34,6 +34,10 @@ public:
   void ShowBrass(float t);
 
 protected:
+  // Lets go of the cached parts, which would otherwise keep the destroyed
+  // bowl alive through its own components.
+  void OnDestroy() override;
+
   Engine::Routine DelayCall(std::function<void()> a);
   Engine::Routine WaitingForBrass(float t);
   Engine::Routine WaitingForObject(float t, Engine::Ref<Draggable> obj);

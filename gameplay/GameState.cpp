@@ -4,10 +4,10 @@
 #include "gameplay/Brass.h"
 #include "gameplay/ColorBottle.h"
 #include "gameplay/ColorSpoon.h"
-#include "gameplay/Spoon.h"
-#include "gameplay/WaterCup.h"
 #include "gameplay/Cup.h"
 #include "gameplay/Dragger.h"
+#include "gameplay/Spoon.h"
+#include "gameplay/WaterCup.h"
 #include "platform/engine/SceneManager.h"
 #if __has_include("monetization/FAdsK.h")
 #include "monetization/FAdsK.h"
@@ -48,6 +48,23 @@ void GameState::Reflect(Engine::TypeBuilder<GameState>& t) {
 Engine::Camera* GameState::Camera() {
   if (_Camera.IsNull()) _Camera = Engine::Ref<Engine::Camera>(Engine::Camera::main());
   return _Camera.Get();
+}
+
+void GameState::OnDestroy() {
+  cup = nullptr;
+  borax = water = nullptr;
+  brass = nullptr;
+  spoon = nullptr;
+  colorBottle = colorBottleRainBow = nullptr;
+  colorSpoon = nullptr;
+  brassRotator = nullptr;
+  dragger = nullptr;
+  tutorial = nullptr;
+  flash = restart = slimeFx = nullptr;
+  slimeResult = nullptr;
+  slimes.clear();
+  soundFx = nullptr;
+  _Camera = nullptr;
 }
 
 void GameState::ShowTutorial(int id) {

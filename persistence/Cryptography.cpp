@@ -1,6 +1,7 @@
 #include "persistence/Cryptography.h"
 
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "platform/engine/Log.h"
@@ -50,6 +51,15 @@ std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
 
 bool IsUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
+    // Plain ASCII, the bulk of a saved file, eight bytes at a time.
+    while (s.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + i, 8);
+      if (word & 0x8080808080808080u) break;
+      i += 8;
+    }
+    while (i < s.size() && static_cast<std::uint8_t>(s[i]) < 0x80) ++i;
+    if (i == s.size()) break;
     std::size_t n = Utf8SequenceAt(s, i);
     if (n == 0) return false;
     i += n;
@@ -59,8 +69,8 @@ bool IsUtf8(const std::string& s) {
 
 // Decodes bytes as UTF-8 the lenient way: each byte that starts no
 // well-formed sequence becomes U+FFFD.
-std::string ToValidUtf8(const std::string& s) {
-  if (IsUtf8(s)) return s;
+std::string ToValidUtf8(std::string&& s) {
+  if (IsUtf8(s)) return std::move(s);
   std::string out;
   out.reserve(s.size() + s.size() / 2);
   for (std::size_t i = 0; i < s.size();) {
@@ -226,7 +236,7 @@ bool Cryptography::Decrypt(const std::string& encryptedText, const CipherKeys& k
   if (!cipher.AesCbcDecrypt(key, keys.viKey, sealed, plain, error)) return false;
   std::size_t end = plain.find_last_not_of('\0');
   plain.resize(end == std::string::npos ? 0 : end + 1);
-  output = ToValidUtf8(plain);
+  output = ToValidUtf8(std::move(plain));
   return true;
 }
 

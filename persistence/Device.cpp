@@ -1,7 +1,5 @@
 #include "persistence/Device.h"
 
-#include <atomic>
-
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
@@ -15,13 +13,15 @@ void Device::Reflect(Engine::TypeBuilder<Device>& t) {
 }
 
 Device& Device::settings() {
-  if (Device* loaded = instance()) return *loaded;
-  static Device fallback;
-  static std::atomic<bool> told{false};
-  if (!told.exchange(true))
+  // Chosen once, so that a missing or malformed asset is reported once.
+  static Device* const chosen = [] {
+    if (Device* loaded = instance()) return loaded;
     Engine::Log::Error("The settings asset resources/Device.json is missing or unreadable; saved files use the "
                        "built-in settings");
-  return fallback;
+    static Device fallback;
+    return &fallback;
+  }();
+  return *chosen;
 }
 
 std::string Device::path(const std::string& /*directory*/) { return Engine::Application::persistentDataPath(); }

@@ -133,8 +133,16 @@ void File::RunOpen(const std::shared_ptr<Record>& record) {
   FileDelegate* delegate = FileDelegate::instance();
   const std::string& path = record->path;
 
+  bool firstOpen = true;
+  for (const std::string& p : delegate->openedFiles) firstOpen &= p != path;
+
   std::string failure;
   auto job = [&] {
+    if (firstOpen) {
+      // What an interrupted save of an earlier run left next to the file.
+      std::string ignored;
+      Engine::Files::RemoveTemporaries(path, ignored);
+    }
     if (!CheckKeys(path, settings.encrypt, failure)) return;
     if (Engine::Files::Exists(path)) {
       if (ReadFile(path, *record, settings.encrypt)) return;

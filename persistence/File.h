@@ -27,6 +27,8 @@
 // of each path registers it with FileDelegate, which saves it on every quit
 // and, with Device saveEvent OnPause, on every pause, in the order of first
 // opening. "File Openned.\n" + path is logged after the open (Device Info bit).
+// The first open of a path in a process also deletes the temporary files that
+// an interrupted save left next to it.
 //
 // Save replaces the file atomically: the old file stays whole until the new
 // one is complete. Each open and save runs on one worker thread that the

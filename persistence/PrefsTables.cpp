@@ -1,5 +1,7 @@
 #include "persistence/PrefsTables.h"
 
+#include "persistence/PrefsText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -277,7 +279,6 @@ void PrefsTables::DeleteAll() {
   Sprite.Clear();
   Color.Clear();
   Color32.Clear();
-  Quaternion.Clear();
 }
 
 void PrefsTables::DeleteKey(const std::string& key) {
@@ -290,13 +291,11 @@ void PrefsTables::DeleteKey(const std::string& key) {
   Sprite.Delete(key);
   Color.Delete(key);
   Color32.Delete(key);
-  Quaternion.Delete(key);
 }
 
 bool PrefsTables::HasKey(const std::string& key) const {
   return Int.HasKey(key) || Float.HasKey(key) || String.HasKey(key) || Bool.HasKey(key) || Vector2.HasKey(key) ||
-         Vector3.HasKey(key) || Sprite.HasKey(key) || Color.HasKey(key) || Color32.HasKey(key) ||
-         Quaternion.HasKey(key);
+         Vector3.HasKey(key) || Sprite.HasKey(key) || Color.HasKey(key);
 }
 
 void PrefsTables::SetInt(const std::string& key, std::int32_t value) {
@@ -355,7 +354,9 @@ PrefsType::Json PrefsTables::ToJson() const {
 }
 
 std::string PrefsTables::ToJsonText() const {
-  return ToJson().dump(-1, ' ', false, PrefsType::Json::error_handler_t::replace);
+  std::string text;
+  PrefsText::Write(*this, text);
+  return text;
 }
 
 namespace {
@@ -386,6 +387,7 @@ bool PrefsTables::FromJson(const PrefsType::Json& json, PrefsTables& out, std::s
 }
 
 bool PrefsTables::FromJsonText(const std::string& text, PrefsTables& out, std::string& error) {
+  if (PrefsText::TryRead(text, out)) return true;
   PrefsType::Json json;
   try {
     json = PrefsType::Json::parse(text);

@@ -26,7 +26,8 @@
 // that names the table and the entry.
 //
 // The tables log "[PlayerPrefs]Created key [KEY]" when InitKey adds a key and
-// the switch set with SetCreatedKeyLogging says so (by default it is off).
+// the switch set with SetCreatedKeyLogging says so (off until set; the
+// persistence registration points it at the Device Info bit).
 
 #include <nlohmann/json.hpp>
 
@@ -245,11 +246,14 @@ struct PrefsTables {
   PrefsType::ColorPrefs Color;
   PrefsType::Color32Prefs Color32;
 
-  // Empty every table.
+  // These three reach only some of the tables, so that keys kept in the
+  // others (through their own table's methods) survive them:
+  // Empties every table but Quaternion.
   void DeleteAll();
-  // Remove `key` from every table.
+  // Removes `key` from every table but Quaternion.
   void DeleteKey(const std::string& key);
-  // True when some table holds `key`.
+  // True when one of Int, Float, String, Bool, Vector2, Vector3, Sprite and
+  // Color holds `key` (Quaternion and Color32 are not consulted).
   bool HasKey(const std::string& key) const;
 
   // Set: make the key with the neutral value if absent, then set it.
@@ -265,8 +269,9 @@ struct PrefsTables {
 
   // {"Int":{...},"String":{...},...,"Color32":{...}}
   PrefsType::Json ToJson() const;
-  // ToJson as compact text. Bytes that are not UTF-8 in keys or strings are
-  // written as U+FFFD, so this never fails.
+  // ToJson as compact text, byte for byte (written directly, see
+  // PrefsText.h). Bytes that are not UTF-8 in keys or strings are written as
+  // U+FFFD, so this never fails.
   std::string ToJsonText() const;
   // On failure `out` is unchanged and `error` names the table and entry.
   static bool FromJson(const PrefsType::Json& json, PrefsTables& out, std::string& error);

@@ -25,6 +25,7 @@ sources=(
   persistence/RecordStream.cpp
   persistence/Cryptography.cpp
   persistence/PrefsTables.cpp
+  persistence/PrefsText.cpp
   persistence/DateTime.cpp
   platform/os/Cipher.cpp
   platform/os/Files.cpp

@@ -21,7 +21,7 @@ void Input::FeedFingers(const std::vector<std::pair<int, Vector2>>& down) {
   std::vector<Touch> next;
   // Fingers still down or new, in the order they first landed.
   for (auto& [id, prevPos] : fingers_) {
-    auto it = std::find_if(down.begin(), down.end(), [&](auto& f) { return f.first == id; });
+    auto it = std::find_if(down.begin(), down.end(), [id = id](auto& f) { return f.first == id; });
     Touch t;
     t.fingerId = id;
     if (it == down.end()) {
@@ -36,7 +36,7 @@ void Input::FeedFingers(const std::vector<std::pair<int, Vector2>>& down) {
     next.push_back(t);
   }
   for (auto& [id, pos] : down) {
-    bool known = std::any_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.first == id; });
+    bool known = std::any_of(fingers_.begin(), fingers_.end(), [id = id](auto& f) { return f.first == id; });
     if (!known) next.push_back({id, pos, {}, TouchPhase::Began});
   }
   touches_ = next;

@@ -100,11 +100,12 @@ bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error
   return true;
 }
 
-// One pass of AES-256-CBC without padding over whole blocks.
-bool AesCbc(bool encrypt, std::string_view key, std::string_view iv, std::string_view in, std::string& out,
-            std::string& error) {
+// One pass of AES-256-CBC without padding over whole blocks: `in`, then
+// `tail` (so that a zero-filled last block needs no copy of the rest).
+bool AesCbc(bool encrypt, std::string_view key, std::string_view iv, std::string_view in, std::string_view tail,
+            std::string& out, std::string& error) {
   out.clear();
-  if (in.size() > static_cast<std::size_t>(INT_MAX) - Cipher::kBlockSize) {
+  if (in.size() > static_cast<std::size_t>(INT_MAX) - 2 * Cipher::kBlockSize) {
     error = "AES input of " + std::to_string(in.size()) + " bytes is too large";
     return false;
   }
@@ -118,15 +119,17 @@ bool AesCbc(bool encrypt, std::string_view key, std::string_view iv, std::string
     error = OpenSslError("cannot set up AES-256-CBC");
     return false;
   }
-  out.resize(in.size() + Cipher::kBlockSize);
-  int written = 0, tail = 0;
+  out.resize(in.size() + tail.size() + Cipher::kBlockSize);
+  int written = 0, more = 0, last = 0;
   if (EVP_CipherUpdate(ctx.get(), U8(out), &written, U8(in), static_cast<int>(in.size())) != 1 ||
-      EVP_CipherFinal_ex(ctx.get(), U8(out) + written, &tail) != 1) {
+      (!tail.empty() &&
+       EVP_CipherUpdate(ctx.get(), U8(out) + written, &more, U8(tail), static_cast<int>(tail.size())) != 1) ||
+      EVP_CipherFinal_ex(ctx.get(), U8(out) + written + more, &last) != 1) {
     out.clear();
     error = OpenSslError(encrypt ? "AES-256-CBC encryption failed" : "AES-256-CBC decryption failed");
     return false;
   }
-  out.resize(static_cast<std::size_t>(written + tail));
+  out.resize(static_cast<std::size_t>(written + more + last));
   return true;
 }
 
@@ -158,9 +161,10 @@ public:
                      std::string& error) const override {
     cipherText.clear();
     if (!CheckKeyAndIv(key, iv, error)) return false;
-    std::string filled(plain);
-    filled.resize((plain.size() + kBlockSize - 1) / kBlockSize * kBlockSize, '\0');
-    return AesCbc(true, key, iv, filled, cipherText, error);
+    const std::size_t whole = plain.size() / kBlockSize * kBlockSize;
+    std::string tail(plain.substr(whole));
+    if (!tail.empty()) tail.resize(kBlockSize, '\0');
+    return AesCbc(true, key, iv, plain.substr(0, whole), tail, cipherText, error);
   }
 
   bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText, std::string& plain,
@@ -171,7 +175,7 @@ public:
       error = "cipher text of " + std::to_string(cipherText.size()) + " bytes is not a whole number of 16-byte blocks";
       return false;
     }
-    return AesCbc(false, key, iv, cipherText, plain, error);
+    return AesCbc(false, key, iv, cipherText, {}, plain, error);
   }
 
   std::string Base64Encode(std::string_view bytes) const override {

@@ -13,7 +13,6 @@ namespace {
 uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); }
 
 constexpr size_t kSizesKept = 4;        // resized copies per sprite
-constexpr int kStillFrames = 3;         // frames a size must hold before it gets a resized copy
 constexpr int kSmallest = 48;           // quads this small (both sides) sample the chain
 constexpr long kLargest = 4096L * 4096;  // nor are huge quads copied at their size
 
@@ -70,16 +69,7 @@ const Compositor::Image* Compositor::SizedFor(Entry& e, const Engine::Sprite& sp
       s->lastUsed = frame_;
       return &s->image;
     }
-  std::erase_if(e.asked, [&](const Entry::Asked& a) { return a.last + 1 < frame_; });
-  auto a = std::find_if(e.asked.begin(), e.asked.end(), [&](const Entry::Asked& x) { return x.w == w && x.h == h; });
-  if (a == e.asked.end()) {
-    e.asked.push_back({w, h, 1, frame_});
-    return nullptr;
-  }
-  if (a->last + 1 == frame_) ++a->frames;
-  a->last = frame_;
-  if (a->frames < kStillFrames) return nullptr;
-  e.asked.erase(a);
+  if (!e.sizes.Settled(w, h, flipX, flipY, frame_)) return nullptr;
   const Image& full = *e.chain[0];
   auto s = std::make_unique<Sized>();
   s->flipX = flipX;
@@ -155,7 +145,9 @@ void Compositor::DrawTurned(const Picture& target, const Engine::DrawQuad& q, co
       uint32_t p;
       if (iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh) {
         const uint32_t* t = px + static_cast<size_t>(iv) * sw + iu;
-        p = Bilinear(t[0], t[1], t[sw], t[sw + 1], fx, fy);
+        uint32_t a = t[0], b = t[1], c2 = t[sw], d = t[sw + 1];
+        if (a == b && a == c2 && a == d) p = a;  // flat (or empty) areas need no mixing
+        else p = Bilinear(a, b, c2, d, fx, fy);
       } else {
         p = Bilinear(Fetch(px, sw, sh, iu, iv), Fetch(px, sw, sh, iu + 1, iv), Fetch(px, sw, sh, iu, iv + 1),
                      Fetch(px, sw, sh, iu + 1, iv + 1), fx, fy);

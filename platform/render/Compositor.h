@@ -23,14 +23,13 @@
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Composite.h"
+#include "platform/render/SettledSizes.h"
 
 namespace Render {
 
 class Compositor {
 public:
   void Draw(const Engine::DrawList& list, const Picture& target);
-
-  size_t spriteCount() const { return sprites_.size(); }
 
 private:
   struct Image {
@@ -48,14 +47,7 @@ private:
     bool failed = false;
     std::vector<std::unique_ptr<Image>> chain;  // full size, then halved again and again
     std::vector<std::unique_ptr<Sized>> sized;
-    // Sizes asked for without a copy: one earns a resized copy once it has
-    // been asked for in a few frames running (a sprite whose scale animates
-    // is sampled from the chain instead).
-    struct Asked {
-      int w, h, frames;
-      uint64_t last;
-    };
-    std::vector<Asked> asked;
+    SettledSizes sizes;  // a sprite whose scale animates is sampled from the chain instead
   };
   Entry* EntryFor(const Engine::Sprite& sprite);
   const Image* SizedFor(Entry& e, const Engine::Sprite& sprite, int w, int h, bool flipX, bool flipY);

@@ -112,6 +112,7 @@ const SdlRenderer::Scaled* SdlRenderer::ScaledFor(SpriteTexture& e, const Engine
       v->lastUsed = frame_;
       return v.get();
     }
+  if (!e.sizes.Settled(w, h, flipX, flipY, frame_)) return nullptr;
   const uint8_t* px = sprite.Pixels();
   if (!px) return nullptr;
   std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);

@@ -1,6 +1,6 @@
 #pragma once
-// Draws a DrawList with an SDL renderer: the window's (hardware) or a
-// software renderer on a surface (headless screenshots, benchmarks).
+// Draws a DrawList with the window's SDL renderer (the GPU's, or SDL's
+// software renderer where there is none).
 //
 //   Render::SdlRenderer r(sdlRenderer);          // does not own sdlRenderer
 //   list.Build();
@@ -28,6 +28,7 @@
 
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Object.h"
+#include "platform/render/SettledSizes.h"
 
 namespace Render {
 
@@ -42,9 +43,6 @@ public:
   // The target's pixels as RGBA8 rows, top to bottom (call before presenting).
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
-  SDL_Renderer* renderer() const { return renderer_; }
-  size_t spriteCount() const { return sprites_.size(); }
-
 private:
   // A copy of a sprite resized (and flipped) to the exact pixels it covers.
   struct Scaled {
@@ -58,6 +56,7 @@ private:
     std::weak_ptr<Engine::ObjectLife> life;  // tells a freed sprite from a new one at the same address
     SDL_Texture* texture = nullptr;          // null: the sprite cannot be drawn
     std::vector<std::unique_ptr<Scaled>> scaled;  // stable while a frame's plans point at them
+    SettledSizes sizes;
   };
   // How one quad is drawn this frame.
   struct Plan {

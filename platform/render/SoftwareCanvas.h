@@ -31,8 +31,6 @@ public:
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const Picture& picture() const { return picture_; }
-  Compositor& compositor() { return compositor_; }
 
 private:
   SoftwareCanvas() = default;

@@ -116,7 +116,10 @@ TEST(BackendFactory, ADisplayThatCannotBeOpenedFallsBackToHeadlessWithAWarning) 
   Engine::LogCapture log;
   App::BackendChoice c;
   std::string error;
-  ASSERT_TRUE(App::MakeBackend(App::Options{}, c, error)) << error;
+  {
+    RenderDisplay::SystemAllocations quiet;
+    ASSERT_TRUE(App::MakeBackend(App::Options{}, c, error)) << error;
+  }
   EXPECT_TRUE(Headless(c));
   EXPECT_TRUE(log.Contains("cannot open a window")) << testing::PrintToString(log.Texts());
   EXPECT_TRUE(log.Contains("running without a window"));
@@ -128,10 +131,12 @@ TEST(BackendFactory, WithADisplayTheGameOpensItsWindow) {
   if (!display.Open(why)) GTEST_SKIP() << why;
   App::BackendChoice c;
   std::string error;
+  RenderDisplay::SystemAllocations quiet;
   ASSERT_TRUE(App::MakeBackend(App::Options{}, c, error)) << error;
   EXPECT_TRUE(c.windowed);
   EXPECT_NE(dynamic_cast<Backends::DesktopBackend*>(c.backend.get()), nullptr);
   EXPECT_TRUE(c.finish(error));
+  c.backend.reset();
 }
 
 #endif

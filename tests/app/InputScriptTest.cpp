@@ -3,12 +3,11 @@
 // each command feeds frame by frame, a whole game played from a script, and
 // the `slime` program refusing a bad script before it plays a single frame.
 
-#include "app/InputScript.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "app/InputScript.h"
 #include "gameplay/SlimeProgram.h"
 #include "gameplay/SlimeWorld.h"
 #include "platform/engine/Input.h"
@@ -88,9 +87,9 @@ TEST(InputScriptParse, TheDocumentedCommandsParse) {
   ASSERT_TRUE(InputScript::Parse("s.txt", text, s, error)) << error;
   const auto& st = s.steps();
   ASSERT_EQ(st.size(), 10u);
-  const ScriptStep::Kind kinds[] = {ScriptStep::WaitActive, ScriptStep::Wait,   ScriptStep::Drag,   ScriptStep::WaitActive,
-                                    ScriptStep::Press,      ScriptStep::Move,   ScriptStep::Circle, ScriptStep::Release,
-                                    ScriptStep::Stretch,    ScriptStep::Tap};
+  const ScriptStep::Kind kinds[] = {
+      ScriptStep::WaitActive, ScriptStep::Wait,   ScriptStep::Drag,    ScriptStep::WaitActive, ScriptStep::Press,
+      ScriptStep::Move,       ScriptStep::Circle, ScriptStep::Release, ScriptStep::Stretch,    ScriptStep::Tap};
   for (size_t i = 0; i < st.size(); ++i) EXPECT_EQ(st[i].kind, kinds[i]) << i;
   EXPECT_EQ(st[0].line, 2);
   EXPECT_EQ(st[0].frames, 1200) << "the default timeout";
@@ -145,7 +144,7 @@ struct PointerLog {
   std::vector<Vector2> downAt;
 };
 
-PointerLog Play(SlimeWorld& w, InputScript& s, int frames) {
+PointerLog Play(InputScript& s, int frames) {
   PointerLog log;
   std::string error;
   for (int i = 0; i < frames && !s.Done(); ++i) {
@@ -157,13 +156,11 @@ PointerLog Play(SlimeWorld& w, InputScript& s, int frames) {
     if (Input::GetMouseButtonUp(0)) log.edges.push_back("up");
     Runtime::Step(1.0f / 60);
   }
-  (void)w;
   return log;
 }
 
 TEST(InputScriptPlay, EveryReleaseIsSeenBeforeTheNextPress) {
-  const char* scripts[] = {"press Cup\nrelease\npress Cup\nrelease\n",
-                           "press Cup\nrelease\ntap Cup\n",
+  const char* scripts[] = {"press Cup\nrelease\npress Cup\nrelease\n", "press Cup\nrelease\ntap Cup\n",
                            "press Cup\nrelease\nwait-active Cup\ndrag Cup @0,3 5\n"};
   for (const char* text : scripts) {
     SCOPED_TRACE(text);
@@ -172,7 +169,7 @@ TEST(InputScriptPlay, EveryReleaseIsSeenBeforeTheNextPress) {
     InputScript s;
     std::string error;
     ASSERT_TRUE(InputScript::Parse("s.txt", text, s, error)) << error;
-    PointerLog log = Play(w, s, 60);
+    PointerLog log = Play(s, 60);
     EXPECT_TRUE(s.Done());
     EXPECT_EQ(log.edges, (Names{"down", "up", "down", "up"}));
   }
@@ -190,7 +187,7 @@ TEST(InputScriptPlay, ADragPressesOnItsFromTargetAndDropsOnItsToTarget) {
     std::string text = "drag Water Cup+0.7,1.6 " + std::to_string(frames) + "\n";
     ASSERT_TRUE(InputScript::Parse("s.txt", text, s, error)) << error;
     Vector2 water = App::Gestures::ToScreen(w.Pos("Water"));
-    PointerLog log = Play(w, s, 100);
+    PointerLog log = Play(s, 100);
     ASSERT_EQ(log.downAt.size(), 1u);
     EXPECT_NEAR(log.downAt[0].x, water.x, 0.01) << "pressed on the water cup itself";
     EXPECT_NEAR(log.downAt[0].y, water.y, 0.01);

@@ -1,11 +1,13 @@
 // Fuzz target for everything a saved file passes through when it is read:
 // the record stream, Base64, the decipher, the JSON text and the preference
 // tables. Each input is tried as a whole file, as Base64 cipher text and as
-// JSON text. Besides crashes and sanitizer reports it checks three
+// JSON text. Besides crashes and sanitizer reports it checks these
 // properties: a string the record-stream reader returns is written back to a
 // stream that reads to the same string; Base64 that decodes is canonical
 // (encoding the bytes gives the same text); tables that were read are
-// written to JSON text that reads back to the same text.
+// written to JSON text that reads back to the same text; the direct JSON
+// reader reads nothing that the general one reads differently or refuses;
+// the direct writer gives the general serializer's text.
 //
 // Built and run by tools/fuzz.sh.
 
@@ -17,6 +19,7 @@
 #include "persistence/Cryptography.h"
 #include "persistence/DateTime.h"
 #include "persistence/PrefsTables.h"
+#include "persistence/PrefsText.h"
 #include "persistence/RecordStream.h"
 #include "platform/os/Cipher.h"
 
@@ -31,11 +34,23 @@ void Check(bool property) {
   if (!property) std::abort();
 }
 
+std::string GeneralText(const Vesk::PrefsTables& t) {
+  return t.ToJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 void ReadJson(const std::string& text) {
   Vesk::PrefsTables tables;
   std::string error;
+  Vesk::PrefsTables direct;
+  if (Vesk::PrefsText::TryRead(text, direct)) {
+    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+    Vesk::PrefsTables general;
+    Check(!json.is_discarded() && Vesk::PrefsTables::FromJson(json, general, error));
+    Check(GeneralText(general) == GeneralText(direct));
+  }
   if (Vesk::PrefsTables::FromJsonText(text, tables, error)) {
     std::string written = tables.ToJsonText();
+    Check(written == GeneralText(tables));
     Vesk::PrefsTables again;
     Check(Vesk::PrefsTables::FromJsonText(written, again, error));
     Check(again.ToJsonText() == written);

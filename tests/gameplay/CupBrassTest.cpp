@@ -81,11 +81,16 @@ TEST(CupChain, TheBowlsAcceptPoursOnlyInTheirPouringSteps) {
     const char* method;
     bool cupAccepts, brassAccepts;
   };
-  const Expect chain[] = {{"Cup.ShowWaterCup", true, false},       {"Cup.ShowBorax", true, false},
-                          {"Cup.ShowSpon", false, false},          {"Cup.ShowBrass", false, false},
-                          {"Brass.ShowColorBottle", false, true},  {"Brass.ShowColorSpoon", false, false},
-                          {"Brass.DisposeSpoon", false, true},     {"Brass.ResetSpoon", false, true},
-                          {"Brass.ShowColorRainBowSpoon", false, false}, {"Brass.ShowSlime", false, false}};
+  const Expect chain[] = {{"Cup.ShowWaterCup", true, false},
+                          {"Cup.ShowBorax", true, false},
+                          {"Cup.ShowSpon", false, false},
+                          {"Cup.ShowBrass", false, false},
+                          {"Brass.ShowColorBottle", false, true},
+                          {"Brass.ShowColorSpoon", false, false},
+                          {"Brass.DisposeSpoon", false, true},
+                          {"Brass.ResetSpoon", false, true},
+                          {"Brass.ShowColorRainBowSpoon", false, false},
+                          {"Brass.ShowSlime", false, false}};
   SlimeWorld w;
   App::Autoplay player(1);
   auto accepts = [](const char* bowl) {
@@ -163,7 +168,7 @@ TEST(CupChain, EachSwapOfStageFollowsItsTimeline) {
     ASSERT_EQ(shows.size(), 1u);
     EXPECT_EQ(shows[0], F + 60 + 120);
     int id = std::string(c.hintOf) == "Dragger" ? w.Get<Dragger>("Dragger")->tutorialId
-                                                 : w.Get<WaterCup>(c.hintOf)->tutorialId;
+                                                : w.Get<WaterCup>(c.hintOf)->tutorialId;
     EXPECT_EQ(w.gs()->tutorial->GetInteger("Id"), id);
     if (std::string(c.newStage) == "Brass") {
       EXPECT_EQ(at("activate", "Bg"), F + 60) << "the brass's background comes with it";

@@ -166,8 +166,9 @@ TEST_F(DraggableTool, ARefusalInAnyComponentPausesWithoutMoving) {
     bool pauses;
   };
   const Case cases[] = {
-      {"x -inf", {-inf, 5, 5}, true},       {"y -inf", {5, -inf, 5}, true},     {"z -inf", {5, 5, -inf}, true},
-      {"most negative finite", {lowest, 1, 1}, true}, {"NaN z", {1, 1, nan}, false}, {"plain", {1, 1, 7}, false},
+      {"x -inf", {-inf, 5, 5}, true}, {"y -inf", {5, -inf, 5}, true},
+      {"z -inf", {5, 5, -inf}, true}, {"most negative finite", {lowest, 1, 1}, true},
+      {"NaN z", {1, 1, nan}, false},  {"plain", {1, 1, 7}, false},
   };
   w.PressAt(kSpot);
   w.Frame();

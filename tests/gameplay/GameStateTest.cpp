@@ -76,21 +76,19 @@ TEST(GameStateHint, EveryToolsHintIdShowsItsOwnHint) {
     const char* tool;
     const char* hint;
   };
-  const Case cases[] = {{"Water", "HintWater"},
-                        {"Borax", "HintBorax"},
-                        {"Spoon", "HintSpoon"},
-                        {"ColorBottle", "HintColorBottle"},
-                        {"ColorSpoon", "HintColorSpoon"},
-                        {"ColorBottleRainBow", "HintColorBottleRainBow"},
+  const Case cases[] = {{"Water", "HintWater"},           {"Borax", "HintBorax"},
+                        {"Spoon", "HintSpoon"},           {"ColorBottle", "HintColorBottle"},
+                        {"ColorSpoon", "HintColorSpoon"}, {"ColorBottleRainBow", "HintColorBottleRainBow"},
                         {"Dragger", "HintDragger"}};
-  const Names hints = {"HintWater",       "HintBorax",      "HintSpoon", "HintColorBottle",
-                       "HintColorSpoon", "HintColorBottleRainBow", "HintDragger"};
+  const Names hints = {"HintWater",       "HintBorax",      "HintSpoon",
+                       "HintColorBottle", "HintColorSpoon", "HintColorBottleRainBow",
+                       "HintDragger"};
   SlimeWorld w;
   w.Quiet();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
-    int id = std::string(c.tool) == "Dragger" ? w.Get<Dragger>(c.tool)->tutorialId
-                                               : w.Get<Draggable>(c.tool)->tutorialId;
+    int id =
+        std::string(c.tool) == "Dragger" ? w.Get<Dragger>(c.tool)->tutorialId : w.Get<Draggable>(c.tool)->tutorialId;
     w.gs()->ShowTutorial(id);
     w.Frame();
     for (const std::string& h : hints) EXPECT_EQ(w.Active(h), h == c.hint) << h;

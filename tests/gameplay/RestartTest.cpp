@@ -85,6 +85,23 @@ TEST(Restart, TheButtonClicksThenTheSceneIsLoadedAgainAfterTheFrame) {
   for (auto& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
+// The scene's objects refer to each other (the controller to the restart
+// button and back, the bowls to their own parts); a reload must still free
+// the old scene, or every game leaves one behind.
+TEST(Restart, EachReloadFreesThePreviousScene) {
+  SlimeWorld w;
+  std::vector<size_t> left;
+  for (int game = 0; game < 4; ++game) {
+    ASSERT_GT(w.FramesUntil(w.StepReached("ShowWaterCup"), 60), 0);
+    w.gs()->Camera();  // the caches the tools fill
+    w.gs()->cup->Collider2D();
+    w.gs()->Restart();
+    w.Frames(3);
+    left.push_back(Scene::Current().graveyardSize());
+  }
+  EXPECT_EQ(left, (std::vector<size_t>{0, 0, 0, 0}));
+}
+
 // Finishes the stretch at once and waits for the result; the picture shown.
 std::string FinishStretch(SlimeWorld& w) {
   w.Quiet();

@@ -39,7 +39,9 @@ inline std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-inline void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 inline SlimeRun RunSlime(const std::string& args) {
   const std::string out = TestFile("slime.out"), err = TestFile("slime.err"), data = TestFile("child-data");

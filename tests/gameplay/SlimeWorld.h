@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,7 +124,9 @@ public:
     return o && o->activeInHierarchy();
   }
   static Engine::Vector3 Pos(const std::string& name) { return Obj(name)->transform()->position(); }
-  static Engine::Collider2D* ColliderOf(const std::string& name) { return Obj(name)->GetComponent<Engine::Collider2D>(); }
+  static Engine::Collider2D* ColliderOf(const std::string& name) {
+    return Obj(name)->GetComponent<Engine::Collider2D>();
+  }
   static Engine::Animator* AnimatorOf(const std::string& name) { return Obj(name)->GetComponent<Engine::Animator>(); }
 
   // The bowls' animators stop, so no step method runs: tools are tried alone.
@@ -137,7 +138,9 @@ public:
   static void Show(const std::string& name) { Obj(name)->SetActive(true); }
 
   // A point above the active bowl where a container is accepted.
-  static Engine::Vector3 BowlPoint(const std::string& bowl = "Cup") { return Pos(bowl) + Engine::Vector3(0.7f, 1.6f, 0); }
+  static Engine::Vector3 BowlPoint(const std::string& bowl = "Cup") {
+    return Pos(bowl) + Engine::Vector3(0.7f, 1.6f, 0);
+  }
 
   // Pointer, in world units, through the main camera.
   void PressAt(Engine::Vector3 world) { g.Press(App::Gestures::ToScreen(world)); }
@@ -198,7 +201,5 @@ public:
     };
   }
 };
-
-inline float ZDeg(Engine::Quaternion q) { return q.ZDegrees(); }
 
 }  // namespace SlimeTest

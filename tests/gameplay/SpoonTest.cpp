@@ -238,7 +238,8 @@ TEST(ColorSpoon, ItKeepsToACircleAroundItsHome) {
   struct Case {
     Vector3 offset, expected;
   };
-  const Case cases[] = {{{2, 0, 0}, {1, 0, 0}}, {{-1.2f, 1.6f, 0}, {-0.6f, 0.8f, 0}}, {{0.3f, -0.4f, 0}, {0.3f, -0.4f, 0}}};
+  const Case cases[] = {
+      {{2, 0, 0}, {1, 0, 0}}, {{-1.2f, 1.6f, 0}, {-0.6f, 0.8f, 0}}, {{0.3f, -0.4f, 0}, {0.3f, -0.4f, 0}}};
   for (const Case& c : cases) {
     w.MoveTo(home + c.offset);
     w.Frame();

@@ -19,20 +19,23 @@ using namespace SlimeTest;
 
 namespace {
 
-const std::set<std::string> kRevealed = {"Water",      "Borax",   "Spoon",   "Brass",       "ColorBottle", "ColorSpoon",
-                                         "ColorBottleRainBow", "Dragger", "SlimeResult", "Restart"};
-const std::set<std::string> kSentAway = {"Water",      "Borax",   "Spoon", "Cup", "ColorBottle", "ColorSpoon",
-                                         "ColorBottleRainBow", "Brass", "Dragger"};
+const std::set<std::string> kRevealed = {
+    "Water",   "Borax",       "Spoon",  "Brass", "ColorBottle", "ColorSpoon", "ColorBottleRainBow",
+    "Dragger", "SlimeResult", "Restart"};
+const std::set<std::string> kSentAway = {
+    "Water", "Borax", "Spoon", "Cup", "ColorBottle", "ColorSpoon", "ColorBottleRainBow", "Brass", "Dragger"};
 
-const Names kReveals = {"Water",      "Borax",              "Spoon",      "Brass",   "ColorBottle", "ColorSpoon",
-                        "ColorBottleRainBow", "ColorSpoon", "Dragger",    "SlimeResult", "Restart"};
-const Names kSends = {"Water",      "Borax",              "Spoon", "Cup",   "ColorBottle",
-                      "ColorSpoon", "ColorBottleRainBow", "ColorSpoon", "Brass", "Dragger"};
-const Names kSteps = {"Cup.ShowWaterCup",       "Cup.ShowBorax",         "Cup.ShowSpon",       "Cup.ShowBrass",
-                      "Brass.ShowColorBottle",  "Brass.ShowColorSpoon",  "Brass.DisposeSpoon", "Brass.ResetSpoon",
-                      "Brass.ShowColorRainBowSpoon", "Brass.ShowSlime"};
-const Names kSounds = {"addWater", "onPowder", "onSpoon", "Success", "onOil", "onColorSpoon",
-                       "onOil",    "onColorSpoon", "Success", "onDrag", "Win", "Btn"};
+const Names kReveals = {
+    "Water",      "Borax",   "Spoon",       "Brass",  "ColorBottle", "ColorSpoon", "ColorBottleRainBow",
+    "ColorSpoon", "Dragger", "SlimeResult", "Restart"};
+const Names kSends = {"Water",      "Borax", "Spoon",  "Cup", "ColorBottle", "ColorSpoon", "ColorBottleRainBow",
+                      "ColorSpoon", "Brass", "Dragger"};
+const Names kSteps = {"Cup.ShowWaterCup",   "Cup.ShowBorax",         "Cup.ShowSpon",
+                      "Cup.ShowBrass",      "Brass.ShowColorBottle", "Brass.ShowColorSpoon",
+                      "Brass.DisposeSpoon", "Brass.ResetSpoon",      "Brass.ShowColorRainBowSpoon",
+                      "Brass.ShowSlime"};
+const Names kSounds = {"addWater", "onPowder",     "onSpoon", "Success", "onOil", "onColorSpoon",
+                       "onOil",    "onColorSpoon", "Success", "onDrag",  "Win",   "Btn"};
 
 // Checks four games in a trace: split at the scene loads (the first load
 // and one per restart).

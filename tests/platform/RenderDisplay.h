@@ -6,15 +6,25 @@
 //   RenderDisplay display;
 //   std::string why;
 //   if (!display.Open(why)) GTEST_SKIP() << why;
+//   { RenderDisplay::SystemAllocations quiet; backend = DesktopBackend::Create(why); }
+//
+// SystemAllocations keeps the leak checker of sanitized builds from
+// reporting what the system's display, bus and GL libraries keep for the
+// life of the process, for as long as it lives.
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 class RenderDisplay {
 public:
@@ -28,8 +38,25 @@ public:
     }
   }
 
+  struct SystemAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+    SystemAllocations() { __lsan_disable(); }
+    ~SystemAllocations() { __lsan_enable(); }
+#else
+    SystemAllocations() {}
+    ~SystemAllocations() {}
+#endif
+    SystemAllocations(const SystemAllocations&) = delete;
+    SystemAllocations& operator=(const SystemAllocations&) = delete;
+  };
+
   bool Open(std::string& why) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed, and no noise
+#if defined(__SANITIZE_ADDRESS__)
+    // The GL driver keeps allocations the leak checker cannot tell from
+    // ours (its library is unloaded by then): draw with SDL's software renderer.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+#endif
     if (StartXvfb()) return true;
     const char* d = std::getenv("DISPLAY");
     if (d && *d) {
@@ -47,6 +74,7 @@ private:
     pid_t pid = ::fork();
     if (pid < 0) return false;
     if (pid == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives a test that crashed
       ::close(fds[0]);
       int devnull = ::open("/dev/null", O_WRONLY);
       if (devnull >= 0) {

@@ -86,6 +86,9 @@ protected:
     return pic;
   }
 
+  // The X and bus libraries allocate as the window opens and as events
+  // arrive; sanitized builds check these tests for memory errors, not leaks.
+  RenderDisplay::SystemAllocations quiet_;
   RenderDisplay display_;
   std::unique_ptr<Backends::DesktopBackend> backend_;
 };
@@ -158,6 +161,8 @@ TEST_F(Window, HoldingSOrTheRightButtonAddsAMirroredSecondFinger) {
   Key(SDLK_s, true);
   Frames(1);
   ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
   EXPECT_EQ(Input::GetTouch(0).position, Vector2(120, static_cast<float>(Screen::height - 500)));
   EXPECT_EQ(Input::GetTouch(1).position, Vector2(static_cast<float>(Screen::width - 120), static_cast<float>(Screen::height - 500)));
   EXPECT_TRUE(Input::GetMouseButton(0)) << "finger 0 is the pointer";

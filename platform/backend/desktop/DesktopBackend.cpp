@@ -62,6 +62,7 @@ DesktopBackend::~DesktopBackend() {
   if (sdl_) SDL_DestroyRenderer(sdl_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // the last user: SDL's own helpers go too
 }
 
 float DesktopBackend::FrameDuration() {
@@ -157,7 +158,8 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
         emulateButton_ = down;
       }
-      SDL_CaptureMouse(down ? SDL_TRUE : SDL_FALSE);
+      // Drags that leave the window keep reporting while a button is held.
+      SDL_CaptureMouse(mouseHeld_ || emulateButton_ ? SDL_TRUE : SDL_FALSE);
       break;
     }
     case SDL_FINGERDOWN:
@@ -197,8 +199,8 @@ void DesktopBackend::FeedInput() {
   } else if (emulateKey_ || emulateButton_) {
     // Finger 0 is the mouse, finger 1 its mirror image: a two-finger stretch with one hand.
     Engine::Vector2 p = layout_.ToScreen(mouseX_, mouseY_);
-    down.push_back({-1, p});
-    down.push_back({-2, layout_.Mirror(p)});
+    down.push_back({0, p});
+    down.push_back({1, layout_.Mirror(p)});
   }
   if (!down.empty() || fingersFed_) {
     Engine::Input::FeedFingers(down);

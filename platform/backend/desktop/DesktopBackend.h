@@ -82,7 +82,7 @@ private:
     float x, y;  // window points
   };
   std::vector<Finger> fingers_;
-  int nextFingerId_ = 0;
+  int nextFingerId_ = 2;  // 0 and 1 are the emulated fingers
 
   std::string screenshotPath_, screenshotError_;
 };

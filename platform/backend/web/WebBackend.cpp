@@ -43,9 +43,16 @@ void WebBackend::UpdateLayout() {
   slime_web_page_size(page);
   if (page[0] <= 0 || page[1] <= 0) return;  // not laid out yet: keep the last layout
   layout_ = PageLayout::Fit(page[0], page[1], page[2]);
-  input_.SetCanvasOffset(page[3], page[4]);
+  pageLeft_ = page[3];
+  pageTop_ = page[4];
+  input_.SetCanvasOffset(pageLeft_, pageTop_);
   Engine::Screen::width = layout_.gameWidth;
   Engine::Screen::height = layout_.gameHeight;
+}
+
+Engine::Vector2 WebBackend::ToPage(Engine::Vector2 screen) const {
+  Engine::Vector2 css = layout_.ToCss(screen);
+  return {css.x + static_cast<float>(pageLeft_), css.y + static_cast<float>(pageTop_)};
 }
 
 void WebBackend::PollInput() {
@@ -61,19 +68,20 @@ void WebBackend::Present() {
 
 void WebBackend::AfterFrame() { slime_web_storage_sync(0); }
 
-void WebBackend::PageHidden(bool hidden) {
+void WebBackend::PageHidden(bool hidden, bool leaving) {
   if (hidden != hidden_) {
     hidden_ = hidden;
     Engine::Application::NotifyPause(hidden);
     // The first frame after the page comes back is an ordinary one.
     lastFrame_ = 0;
   }
+  if (leaving) Engine::Application::NotifyQuit();
   if (hidden) slime_web_storage_sync(1);
 }
 
 }  // namespace Backends
 
-// Called by the page's script on visibilitychange, pagehide and pageshow.
-extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_page_hidden(int hidden) {
-  if (Backends::WebBackend* b = Backends::WebBackend::current()) b->PageHidden(hidden != 0);
+// Called by the page's script: 0 shown again, 1 hidden, 2 left for good.
+extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_page_hidden(int state) {
+  if (Backends::WebBackend* b = Backends::WebBackend::current()) b->PageHidden(state != 0, state == 2);
 }

@@ -7,10 +7,13 @@
 //   Runtime::Frame(&backend, error);
 //   backend.AfterFrame();            // writes changed saved data to IndexedDB
 //
-// Hiding the page (another tab, the phone's home button, leaving the page)
-// raises Application::NotifyPause(true) and writes the saved data at once;
-// showing it again raises NotifyPause(false). Frame durations are measured,
-// at most 0.1 s (a stall, or a hidden page, never becomes a longer step).
+// Hiding the page (another tab, the phone's home button) raises
+// Application::NotifyPause(true) and writes the saved data at once; showing
+// it again raises NotifyPause(false). Leaving the page for good (closing it,
+// or navigating away without the browser keeping it) raises
+// Application::NotifyQuit as well, so that what is saved on quit is saved.
+// Frame durations are measured, at most 0.1 s (a stall, or a hidden page,
+// never becomes a longer step).
 
 #include <memory>
 #include <string>
@@ -40,10 +43,13 @@ public:
   bool QuitRequested() override { return false; }
 
   void AfterFrame();
-  // The page was hidden (true) or shown again (false).
-  void PageHidden(bool hidden);
+  // The page was hidden (true) or shown again (false); `leaving`: for good.
+  void PageHidden(bool hidden, bool leaving = false);
 
   const PageLayout& layout() const { return layout_; }
+  // A game screen point (origin bottom left) as a point on the page, in CSS
+  // pixels from the page's top left corner (where a finger would touch it).
+  Engine::Vector2 ToPage(Engine::Vector2 screen) const;
   // The backend of the running page, if any (for the page's callbacks).
   static WebBackend* current();
 
@@ -57,6 +63,7 @@ private:
   CanvasRenderer renderer_;
   WebAudioOutput audio_;
   Engine::DrawList list_;
+  double pageLeft_ = 0, pageTop_ = 0;  // the canvas's top left corner on the page
   double lastFrame_ = 0;
   bool hidden_ = false;
 };

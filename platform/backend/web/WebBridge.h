@@ -3,7 +3,7 @@
 // --js-library): the canvas, images, Web Audio, the saved-data store and the
 // page's life cycle. Only the web backend and the web program call these.
 //
-//   slime_web_prepare("/data", "/assets/sprites");   // then slime_web_ready() is called back
+//   slime_web_prepare("/data", "/assets/sprites");   // then slime_web_ready(1), (2) are called back
 //   slime_web_page_size(out);                         // CSS size, pixel ratio, canvas offset
 //   slime_web_begin_frame(...); slime_web_draw_quads(...); slime_web_end_frame();
 //
@@ -15,8 +15,9 @@
 extern "C" {
 
 // Mounts the persistent store (IndexedDB) at `dataPath` and reads it in,
-// decodes every PNG under `spriteDir`, listens to the page's life cycle, and
-// then calls the exported slime_web_ready() once.
+// decodes every PNG under `spriteDir`, listens to the page's life cycle;
+// calls the exported slime_web_ready(1) when the store is read in and
+// slime_web_ready(2) when the pictures are decoded.
 void slime_web_prepare(const char* dataPath, const char* spriteDir);
 
 // out[0..4]: the canvas's CSS width and height, the device pixel ratio, and

@@ -6,7 +6,10 @@
 //
 // The page may show a loading indicator with id "loading"; it is hidden when
 // the first frame has been drawn. Statistics for scripts driving the page
-// live in Module.slimeStats: {firstFrameMs, frames, frameTimes[], events[]}.
+// live in Module.slimeStats: firstFrameMs, frames, frameTimes[] (ms of work
+// per frame), events[] and marks{} (when each happened), audioSamples and
+// audioPeak (sound played), syncs and storagePending (IndexedDB writes done,
+// and whether changes are still on their way).
 
 var SlimeWebLibrary = {
   $SlimeWeb__deps: ['$FS'],
@@ -26,7 +29,9 @@ var SlimeWebLibrary = {
     },
 
     stats: function() {
-      if (!Module.slimeStats) Module.slimeStats = {firstFrameMs: null, frames: 0, frameTimes: [], events: []};
+      if (!Module.slimeStats) {
+        Module.slimeStats = {firstFrameMs: null, frames: 0, frameTimes: [], events: [], marks: {}, syncs: 0, storagePending: false};
+      }
       return Module.slimeStats;
     },
 
@@ -92,9 +97,60 @@ var SlimeWebLibrary = {
       return copy;
     },
 
+    // The output's queue is kept short: a frame's sound that would make it
+    // longer than this many seconds is dropped rather than let the delay grow.
+    audioMaxQueue: 0.12,
+
+    // The AudioWorklet processor that plays the queued chunks (silence when
+    // none is left).
+    workletCode:
+      "class SlimeOutput extends AudioWorkletProcessor {" +
+      "  constructor(options) {" +
+      "    super(); this.chunks = []; this.offset = 0; this.queued = 0; this.max = options.processorOptions.max;" +
+      "    this.port.onmessage = (e) => {" +
+      "      const c = e.data; if (this.queued + c.length > this.max) return;" +
+      "      this.chunks.push(c); this.queued += c.length; };" +
+      "  }" +
+      "  process(inputs, outputs) {" +
+      "    const out = outputs[0][0]; let i = 0;" +
+      "    while (i < out.length && this.chunks.length) {" +
+      "      const c = this.chunks[0]; const n = Math.min(out.length - i, c.length - this.offset);" +
+      "      out.set(c.subarray(this.offset, this.offset + n), i); i += n; this.offset += n; this.queued -= n;" +
+      "      if (this.offset >= c.length) { this.chunks.shift(); this.offset = 0; }" +
+      "    }" +
+      "    out.fill(0, i); return true;" +
+      "  }" +
+      "}" +
+      "registerProcessor('slime-output', SlimeOutput);",
+
+    // Where AudioWorklet is missing (pages not served from a secure origin):
+    // a ScriptProcessorNode pulling from a ring buffer.
+    scriptOutput: function(a, max) {
+      var size = 1024, ctx = a.ctx;
+      var node = ctx.createScriptProcessor(size, 0, 1);
+      var ring = new Float32Array(Math.max(ctx.sampleRate, max + size)), read = 0, queued = 0;
+      node.onaudioprocess = function(e) {
+        var out = e.outputBuffer.getChannelData(0), len = ring.length;
+        var n = Math.min(out.length, queued);
+        for (var i = 0; i < n; i++) out[i] = ring[(read + i) % len];
+        for (var j = n; j < out.length; j++) out[j] = 0;
+        read = (read + n) % len;
+        queued -= n;
+      };
+      node.connect(ctx.destination);
+      a.push = function(samples) {
+        if (queued + samples.length > max + size) return;
+        var len = ring.length, at = (read + queued) % len;
+        for (var i = 0; i < samples.length; i++) ring[(at + i) % len] = samples[i];
+        queued += samples.length;
+      };
+      a.ready = true;
+    },
+
     startAudio: function() {
-      if (SlimeWeb.audio) {
-        if (SlimeWeb.audio.ctx.state === 'suspended') SlimeWeb.audio.ctx.resume();
+      var a = SlimeWeb.audio;
+      if (a) {
+        if (a.ctx.state === 'suspended') a.ctx.resume();
         return;
       }
       var Context = window.AudioContext || window.webkitAudioContext;
@@ -104,21 +160,24 @@ var SlimeWebLibrary = {
       }
       try {
         var ctx = new Context();
-        var size = 1024;
-        var node = ctx.createScriptProcessor(size, 0, 1);
-        var a = {ctx: ctx, node: node, ring: new Float32Array(ctx.sampleRate), read: 0, queued: 0};
-        a.maxQueued = Math.min(a.ring.length, Math.round(ctx.sampleRate * 0.12) + size);
-        node.onaudioprocess = function(e) {
-          var out = e.outputBuffer.getChannelData(0);
-          var n = Math.min(out.length, a.queued), ring = a.ring, len = ring.length;
-          for (var i = 0; i < n; i++) out[i] = ring[(a.read + i) % len];
-          for (var j = n; j < out.length; j++) out[j] = 0;
-          a.read = (a.read + n) % len;
-          a.queued -= n;
-        };
-        node.connect(ctx.destination);
+        a = SlimeWeb.audio = {ctx: ctx, ready: false, push: null};
         if (ctx.state === 'suspended') ctx.resume();
-        SlimeWeb.audio = a;
+        var max = Math.round(ctx.sampleRate * SlimeWeb.audioMaxQueue) + 1024;
+        if (!ctx.audioWorklet || typeof AudioWorkletNode !== 'function') {
+          SlimeWeb.scriptOutput(a, max);
+          return;
+        }
+        var url = URL.createObjectURL(new Blob([SlimeWeb.workletCode], {type: 'application/javascript'}));
+        ctx.audioWorklet.addModule(url).then(function() {
+          var node = new AudioWorkletNode(ctx, 'slime-output', {
+            numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1], processorOptions: {max: max},
+          });
+          node.connect(ctx.destination);
+          a.push = function(samples) { node.port.postMessage(samples, [samples.buffer]); };
+          a.ready = true;
+        }, function() {
+          SlimeWeb.scriptOutput(a, max);
+        }).then(function() { URL.revokeObjectURL(url); });
       } catch (e) {
         SlimeWeb.warnOnce('audio', 'slime: cannot start Web Audio (' + e + '); the game is silent');
       }
@@ -139,14 +198,17 @@ var SlimeWebLibrary = {
     // Marks the store changed whenever the program writes below its path.
     trackWrites: function(root) {
       var under = function(path) { return typeof path === 'string' && (path === root || path.indexOf(root + '/') === 0); };
-      var mark = function() { SlimeWeb.storage.dirty = true; };
+      var mark = function() {
+        SlimeWeb.storage.dirty = true;
+        SlimeWeb.stats().storagePending = true;
+      };
       ['write', 'rename', 'unlink', 'rmdir', 'mkdir', 'truncate', 'ftruncate'].forEach(function(name) {
         var original = FS[name];
         if (typeof original !== 'function') return;
         FS[name] = function(a, b) {
           var result = original.apply(this, arguments);
-          if (under(a && a.path !== undefined ? a.path : a) || under(b)) mark();
-          else if (name === 'ftruncate' || name === 'truncate') mark();
+          var path = name === 'ftruncate' ? (FS.getStream(a) || {}).path : (a && a.path !== undefined ? a.path : a);
+          if (under(path) || (name === 'rename' && under(b))) mark();
           return result;
         };
       });
@@ -169,15 +231,18 @@ var SlimeWebLibrary = {
         if (s.again || s.dirty) {
           s.again = false;
           SlimeWeb.sync();
+        } else {
+          stats.storagePending = false;
         }
       });
     },
   },
 
-  slime_web_prepare__deps: ['$SlimeWeb', '$FS'],
+  slime_web_prepare__deps: ['$SlimeWeb', '$FS', '$IDBFS'],
   slime_web_prepare: function(dataPathPtr, spriteDirPtr) {
     var dataPath = UTF8ToString(dataPathPtr), spriteDir = UTF8ToString(spriteDirPtr);
-    SlimeWeb.stats();
+    var marks = SlimeWeb.stats().marks;
+    marks.prepare = performance.now();
     SlimeWeb.context();
     SlimeWeb.listenForGesture();
 
@@ -199,6 +264,7 @@ var SlimeWebLibrary = {
         if (err) console.error('slime: cannot read the saved data from IndexedDB: ' + err);
         SlimeWeb.storage.path = dataPath;
         SlimeWeb.trackWrites(dataPath);
+        marks.storage = performance.now();
         resolve();
       });
     });
@@ -209,16 +275,18 @@ var SlimeWebLibrary = {
     } catch (e) {
       console.error('slime: no sprite folder ' + spriteDir);
     }
-    var images = Promise.all(names.map(function(n) { return SlimeWeb.decode(spriteDir + '/' + n); }));
-
-    var hidden = function(h) { if (Module['_slime_web_page_hidden']) Module['_slime_web_page_hidden'](h ? 1 : 0); };
-    document.addEventListener('visibilitychange', function() { hidden(document.visibilityState === 'hidden'); });
-    window.addEventListener('pagehide', function() { hidden(true); });
-    window.addEventListener('pageshow', function(e) { if (e.persisted) hidden(false); });
-
-    Promise.all([storage, images]).then(function() {
-      Module['_slime_web_ready']();
+    var images = Promise.all(names.map(function(n) { return SlimeWeb.decode(spriteDir + '/' + n); })).then(function() {
+      marks.images = performance.now();
     });
+
+    // 0 shown, 1 hidden, 2 left for good (not kept by the browser for going back).
+    var state = function(s) { if (Module['_slime_web_page_hidden']) Module['_slime_web_page_hidden'](s); };
+    document.addEventListener('visibilitychange', function() { state(document.visibilityState === 'hidden' ? 1 : 0); });
+    window.addEventListener('pagehide', function(e) { state(e.persisted ? 1 : 2); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted) state(0); });
+
+    storage.then(function() { Module['_slime_web_ready'](1); });
+    images.then(function() { Module['_slime_web_ready'](2); });
   },
 
   slime_web_page_size__deps: ['$SlimeWeb'],
@@ -316,19 +384,22 @@ var SlimeWebLibrary = {
   slime_web_audio_rate__deps: ['$SlimeWeb'],
   slime_web_audio_rate: function() {
     var a = SlimeWeb.audio;
-    return a && a.ctx.state === 'running' ? a.ctx.sampleRate : 0;
+    return a && a.ready && a.ctx.state === 'running' ? a.ctx.sampleRate : 0;
   },
 
   slime_web_audio_push__deps: ['$SlimeWeb'],
   slime_web_audio_push: function(ptr, count) {
     var a = SlimeWeb.audio;
-    if (!a) return;
-    var ring = a.ring, len = ring.length, src = HEAPF32, base = ptr >> 2;
-    // Running ahead of the output: drop this frame's sound rather than let the delay grow.
-    if (a.queued + count > a.maxQueued) return;
-    var at = (a.read + a.queued) % len;
-    for (var i = 0; i < count; i++) ring[(at + i) % len] = src[base + i];
-    a.queued += count;
+    if (!a || !a.ready) return;
+    var samples = HEAPF32.slice(ptr >> 2, (ptr >> 2) + count), peak = 0;
+    for (var i = 0; i < count; i++) {
+      var v = samples[i];
+      if (v > peak) peak = v; else if (-v > peak) peak = -v;
+    }
+    var stats = SlimeWeb.stats();
+    stats.audioSamples = (stats.audioSamples || 0) + count;
+    if (!(stats.audioPeak >= peak)) stats.audioPeak = peak;
+    a.push(samples);
   },
 
   slime_web_storage_sync__deps: ['$SlimeWeb'],
@@ -368,7 +439,9 @@ var SlimeWebLibrary = {
   slime_web_notify__deps: ['$SlimeWeb'],
   slime_web_notify: function(whatPtr) {
     var what = UTF8ToString(whatPtr);
-    SlimeWeb.stats().events.push(what);
+    var stats = SlimeWeb.stats();
+    stats.events.push(what);
+    if (!(what in stats.marks)) stats.marks[what] = performance.now();
     if (typeof Module.onSlimeEvent === 'function') Module.onSlimeEvent(what);
   },
 };

@@ -1,0 +1,82 @@
+#pragma once
+// Helpers for tests of saved files: the data directory, reading a saved file
+// back to its JSON text, writing one from JSON text, a second saved class,
+// and running a scenario as an unprivileged user.
+//
+//   std::string json;
+//   ASSERT_TRUE(SaveFiles::Decode(SaveFiles::Path("(PlayerPrefs).zu"), json));
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "persistence/Cryptography.h"
+#include "persistence/RecordStream.h"
+#include "persistence/Serializable.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Reflection.h"
+
+namespace SaveFiles {
+
+inline std::string DataDir() { return Engine::Application::persistentDataPath(); }
+inline std::string Path(const std::string& name) { return DataDir() + "/" + name; }
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The JSON text a saved file holds; false when it is not a readable one.
+inline bool Decode(const std::string& path, std::string& json) {
+  std::string base64, error;
+  return Vesk::RecordStream::Read(ReadBytes(path), base64, error) && Vesk::Cryptography::Decrypt(base64, json, error);
+}
+
+// A saved file holding `json`, with the project's key material.
+inline void Encode(const std::string& path, const std::string& json) {
+  std::string sealed, error;
+  ASSERT_TRUE(Vesk::Cryptography::Encrypt(json, sealed, error)) << error;
+  WriteBytes(path, *Vesk::RecordStream::Write(sealed));
+}
+
+// A second saved class, described through the type registry only.
+class Notes final : public Vesk::Serializable<Notes> {
+public:
+  std::string title = "untitled";
+  std::vector<int> counts;
+  static void Reflect(Engine::TypeBuilder<Notes>& t) {
+    t.Field("title", &Notes::title);
+    t.Field("counts", &Notes::counts);
+  }
+};
+
+inline void RegisterNotes() {
+  if (!Engine::Types::Find("Notes")) Engine::Types::Register<Notes>("Notes");
+}
+
+// Runs `scenario` in a child process as the user "nobody" (as itself when
+// not root), so that file permissions apply. Returns the scenario's result:
+// 0 for success, or the child's failure code; -1 when it did not end normally.
+inline int AsUnprivilegedUser(const std::function<int()>& scenario) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
+    ::_exit(scenario());
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace SaveFiles

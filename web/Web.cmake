@@ -1,0 +1,93 @@
+# The WebAssembly build, included by the top-level CMakeLists.txt when it is
+# configured with emcmake:
+#
+#   emcmake cmake -S . -B build-web -G Ninja && cmake --build build-web
+#
+# gives build-web/site/: index.html, slime.js, slime.wasm and slime.data
+# (the assets), ready to be served. Same engine, scene and assets as the
+# native program; the web backend (platform/backend/web) instead of the
+# desktop and headless ones; the portable cipher instead of OpenSSL. Nothing
+# is downloaded: no SDL port, only Debian's emscripten and header-only
+# libraries, exposed through links so that /usr/include is never on the path.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+if(NOT CMAKE_BUILD_TYPE OR CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+
+set(SLIME_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set(web_include ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${web_include})
+foreach(lib nlohmann stb)
+  if(NOT EXISTS /usr/include/${lib})
+    message(FATAL_ERROR "/usr/include/${lib} is missing: install nlohmann-json3-dev and libstb-dev")
+  endif()
+  file(CREATE_LINK /usr/include/${lib} ${web_include}/${lib} SYMBOLIC)
+endforeach()
+
+# C++ exceptions are caught as natively (bad data gives an error, never a
+# stopped page); emscripten does it in JavaScript, which costs speed.
+option(SLIME_WEB_EXCEPTIONS "Catch C++ exceptions in the web build" ON)
+set(web_eh)
+if(SLIME_WEB_EXCEPTIONS)
+  set(web_eh -fexceptions)
+endif()
+# Floating-point <charconv>, which this C++ library lacks (see the header).
+set(web_compile ${web_eh} -Wno-deprecated-experimental-coroutine
+  "SHELL:-include ${CMAKE_SOURCE_DIR}/platform/backend/web/compat/FloatCharconv.h")
+
+# Every library folder, less the native backends, the SDL and software
+# renderers and the native program's entry points.
+set(web_srcs)
+foreach(dir platform framework persistence monetization gameplay app)
+  file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND web_srcs ${s})
+endforeach()
+list(FILTER web_srcs EXCLUDE REGEX "/platform/backend/(desktop|headless)/|/platform/render/|/app/(Program|BackendFactory)\\.cpp$")
+
+add_library(slime_web_core STATIC ${web_srcs})
+target_include_directories(slime_web_core PUBLIC ${CMAKE_SOURCE_DIR} ${web_include})
+target_include_directories(slime_web_core SYSTEM PUBLIC ${web_include}/stb)
+target_compile_definitions(slime_web_core PUBLIC SLIME_ASSET_DIR="/assets")
+target_compile_options(slime_web_core PUBLIC ${web_compile})
+
+# The web backend and the portable cipher are held to the project's warnings.
+file(GLOB web_own CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/backend/web/*.cpp ${CMAKE_SOURCE_DIR}/platform/os/CipherPortable.cpp)
+set_source_files_properties(${web_own} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra;-Wpedantic;-Wno-missing-field-initializers")
+
+file(GLOB web_program CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/src/*.cpp)
+add_executable(slime_web ${web_program})
+target_link_libraries(slime_web PRIVATE slime_web_core)
+target_compile_options(slime_web PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+set_target_properties(slime_web PROPERTIES OUTPUT_NAME slime SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SLIME_WEB_SITE})
+
+set(web_library ${CMAKE_SOURCE_DIR}/platform/backend/web/library_slime.js)
+target_link_options(slime_web PRIVATE
+  -O2
+  ${web_eh}
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1
+  "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,FS,UTF8ToString]"
+  -lidbfs.js
+  "SHELL:--js-library ${web_library}"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "--exclude-file=*/assets/art*"
+)
+set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_library})
+
+# The assets are packed at link time: relink when one changes.
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+list(FILTER web_assets EXCLUDE REGEX "/assets/art/")
+set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_assets})
+
+# The page around the game.
+add_custom_command(OUTPUT ${SLIME_WEB_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${SLIME_WEB_SITE}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+  VERBATIM)
+add_custom_target(slime_web_page ALL DEPENDS ${SLIME_WEB_SITE}/index.html)

@@ -1,0 +1,22 @@
+import { serveSite, launchChromium } from './tests/support.mjs';
+const site = await serveSite('/work/main/build-web-prof/site');
+const browser = await launchChromium();
+const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+const page = await context.newPage();
+const cdp = await context.newCDPSession(page);
+await cdp.send('Profiler.enable');
+await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+await cdp.send('Profiler.start');
+await page.goto(site.url + '/' + (process.argv[2] || ''));
+await page.waitForFunction(() => window.Module && Module.slimeStats && Module.slimeStats.frames > 5);
+if (process.argv[2]) await page.waitForFunction(() => Module.slimeStats.events.includes('autoplay-done'), null, { timeout: 200000 });
+const { profile } = await cdp.send('Profiler.stop');
+const self = new Map(); const byId = new Map(profile.nodes.map(n => [n.id, n]));
+const dt = profile.timeDeltas; const counts = new Map();
+profile.samples.forEach((id, i) => counts.set(id, (counts.get(id) || 0) + (dt[i] || 0)));
+for (const [id, t] of counts) { const n = byId.get(id); const k = n.callFrame.functionName + ' ' + n.callFrame.url.split('/').pop(); self.set(k, (self.get(k) || 0) + t); }
+const total = [...self.values()].reduce((a, b) => a + b, 0);
+console.log('total ms', total / 1000);
+console.log([...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 40).map(([k, t]) => (t / 1000).toFixed(1) + ' ' + k).join('\n'));
+console.log(await page.evaluate(() => JSON.stringify(Module.slimeStats.marks)));
+await browser.close(); await site.close();

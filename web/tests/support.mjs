@@ -1,0 +1,207 @@
+// What the browser tests and the benchmark share: Debian's chromium driven by
+// playwright-core, a phone-sized page with touch, a small static server for
+// the built site, and helpers that read the game's screen and touch it.
+//
+//   const site = await serveSite();                 // build-web/site on 127.0.0.1
+//   const browser = await launchChromium();
+//   const phone = await openPhone(browser, site.url + '/');
+//   await phone.waitForEvent('ready');
+//   const cup = await phone.object('Cup');          // {active, x, y, unit} in CSS pixels
+//   await phone.drag(from, to, 30);                 // real touch events (CDP)
+//
+// Settings: SLIME_CHROMIUM (or CHROMIUM) names the browser executable
+// (default: chromium on PATH); SLIME_WEB_SITE the built site (default
+// build-web/site of the repository); SLIME_WEB_URL a running server to use
+// instead of starting one.
+
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const siteDir = process.env.SLIME_WEB_SITE || path.join(repoRoot, 'build-web', 'site');
+
+export const chromiumFlags = [
+  '--headless',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+export const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
+
+export function findChromium() {
+  const named = process.env.SLIME_CHROMIUM || process.env.CHROMIUM;
+  if (named) {
+    if (!fs.existsSync(named)) throw new Error(`SLIME_CHROMIUM names ${named}, which does not exist`);
+    return named;
+  }
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error('no chromium on PATH: install Debian\'s chromium package (apt-get install chromium) or set SLIME_CHROMIUM');
+}
+
+export function launchChromium() {
+  return chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumFlags });
+}
+
+const mimeTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.json': 'application/json',
+};
+
+// Serves the built site on 127.0.0.1 (a free port) until close().
+export async function serveSite(dir = siteDir) {
+  if (process.env.SLIME_WEB_URL) return { url: process.env.SLIME_WEB_URL.replace(/\/$/, ''), close: async () => {} };
+  if (!fs.existsSync(path.join(dir, 'slime.wasm'))) {
+    throw new Error(`${dir} has no slime.wasm: build the web version first (tools/web_build.sh)`);
+  }
+  const root = path.resolve(dir);
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://localhost');
+    let file = path.resolve(root, '.' + decodeURIComponent(url.pathname));
+    if (!file.startsWith(root)) {
+      res.writeHead(403).end();
+      return;
+    }
+    if (file === root || url.pathname.endsWith('/')) file = path.join(file, 'index.html');
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
+        return;
+      }
+      res.writeHead(200, {
+        'content-type': mimeTypes[path.extname(file)] || 'application/octet-stream',
+        'cache-control': 'no-store',
+      });
+      res.end(body);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}`,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+// A phone-sized page with touch (or, with mobile false, a desktop page with
+// a mouse): console lines and page errors are kept.
+// `init` runs in the page before its own scripts.
+export async function openPhone(browser, url, { viewport = phone, mobile = true, init = null } = {}) {
+  const context = await browser.newContext({
+    viewport: { width: viewport.width, height: viewport.height },
+    deviceScaleFactor: viewport.deviceScaleFactor,
+    hasTouch: mobile,
+    isMobile: mobile,
+  });
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const logs = [];
+  const errors = [];
+  page.on('console', (m) => logs.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const cdp = await context.newCDPSession(page);
+  await page.goto(url);
+  return new Phone(page, cdp, logs, errors);
+}
+
+export class Phone {
+  constructor(page, cdp, logs, errors) {
+    this.page = page;
+    this.cdp = cdp;
+    this.logs = logs;
+    this.errors = errors;
+  }
+
+  // Waits until the game reported `what` (Module.slimeStats.events).
+  async waitForEvent(what, timeout = 30000) {
+    await this.page.waitForFunction(
+      (w) => window.Module && Module.slimeStats && Module.slimeStats.events.some((e) => e === w || e.startsWith('error: ')),
+      what,
+      { timeout },
+    );
+    const events = await this.page.evaluate(() => Module.slimeStats.events);
+    const failure = events.find((e) => e.startsWith('error: '));
+    if (failure) throw new Error(`the game reported ${failure}`);
+  }
+
+  logTexts() {
+    return this.logs.map((l) => l.text);
+  }
+
+  // Where an object (plus a world offset) is on the page, as the player sees it.
+  object(name, dx = 0, dy = 0) {
+    return this.page.evaluate(
+      ([n, x, y]) => JSON.parse(Module.ccall('slime_object_screen', 'string', ['string', 'number', 'number'], [n, x, y])),
+      [name, dx, dy],
+    );
+  }
+
+  // Waits until the object is shown (and, with touchable, can be touched).
+  async waitShown(name, { touchable = false, timeout = 60000 } = {}) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const o = await this.object(name);
+      if (o.found && o.active && (!touchable || o.touchable)) return o;
+      if (Date.now() > deadline) throw new Error(`${name} was not shown within ${timeout} ms`);
+      await this.nextFrame();
+    }
+  }
+
+  nextFrame() {
+    return this.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  }
+
+  async frames(n) {
+    for (let i = 0; i < n; i++) await this.nextFrame();
+  }
+
+  touch(type, points) {
+    return this.cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+
+  // One finger: down at `from`, along a straight line to `to` over `steps`
+  // frames, then up.
+  async drag(from, to, steps = 30, { holdFrames = 4 } = {}) {
+    await this.touch('touchStart', [from]);
+    await this.nextFrame();
+    for (let i = 1; i <= steps; i++) {
+      const t = i / steps;
+      await this.touch('touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
+      await this.nextFrame();
+    }
+    await this.frames(holdFrames);
+    await this.touch('touchEnd', []);
+    await this.nextFrame();
+  }
+
+  async tap(at) {
+    await this.touch('touchStart', [at]);
+    await this.frames(2);
+    await this.touch('touchEnd', []);
+    await this.nextFrame();
+  }
+}
