@@ -241,15 +241,22 @@ TEST_F(Window, MMutesMinimisingPausesAndClosingQuits) {
   EXPECT_TRUE(Application::quitRequested);
 }
 
+// Frames never come faster than the target rate, and frame durations add up
+// to no more than the time that really passed (a busy machine may make
+// frames slower, which these checks allow).
 TEST_F(Window, FramesArePacedAtTheTargetRate) {
   Application::targetFrameRate = 30;
   Frames(2);
-  Uint64 start = SDL_GetTicks64();
-  Frames(15);
-  Uint64 took = SDL_GetTicks64() - start;
-  EXPECT_GE(took, 15 * 1000 / 30 - 20);
-  // Pacing keeps frames from running short; a loaded machine may make them long.
-  EXPECT_GE(Time::deltaTime, 1.0f / 30 - 0.012f);
+  Uint64 start = SDL_GetPerformanceCounter();
+  double gameTime = 0;
+  for (int i = 0; i < 15; ++i) {
+    Frames(1);
+    gameTime += Time::deltaTime;
+    EXPECT_GE(Time::deltaTime, 1.0f / 30 - 0.002f) << "frame " << i;
+  }
+  double took = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+  EXPECT_GE(took, 15.0 / 30 - 0.01);
+  EXPECT_LE(gameTime, took + 0.02);
 }
 
 }  // namespace
