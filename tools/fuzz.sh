@@ -17,6 +17,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/tools/setup.sh" clang libclang-rt-14-dev
 out="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 mkdir -p "$out/corpus" "$out/crashes"
 
