@@ -12,11 +12,13 @@ void Gestures::Press(Engine::Vector2 screen) {
 
 void Gestures::Feed() {
   if (!fingers_.empty() || fingersWere_) {
-    Engine::Input::FeedFingers(fingers_);
+    if (route) route->Fingers(fingers_);
+    else Engine::Input::FeedFingers(fingers_);
     fingersWere_ = !fingers_.empty();
     return;
   }
-  Engine::Input::FeedMouse(pointer_, held_);
+  if (route) route->Pointer(pointer_, held_);
+  else Engine::Input::FeedMouse(pointer_, held_);
 }
 
 Engine::Vector2 Gestures::ToScreen(Engine::Vector3 world) {
