@@ -9,14 +9,10 @@
 //   list.Unsubscribe(token);                      // exactly that subscription
 //   list.Replace(&VideoAds::isVideoAvaiable);     // the list holds only this one
 //
-// The list is immutable behind a shared pointer read and replaced only with
-// the atomic shared-pointer operations: every change builds a new list from
-// the current one and installs it with a compare-and-swap, retrying when
-// another change came in between, so no change is ever lost. A reader works
-// on the list it loaded; changes made meanwhile show from the next Load.
-// (The free functions std::atomic_load / std::atomic_compare_exchange_weak
-// are used rather than std::atomic<std::shared_ptr>: the web build's library
-// has no such specialization.)
+// The handlers live in an AtomicList: every change copies the current list
+// and installs the copy with a compare-and-swap, so no change is ever lost. A
+// reader works on the list it loaded; changes made meanwhile show from the
+// next Load.
 //
 // Identity: a plain function (or a lambda without captures, which is one)
 // is identified by its address, so subscribing it twice and unsubscribing it
@@ -32,6 +28,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "framework/AtomicList.h"
 
 namespace Vesk {
 
@@ -52,7 +50,7 @@ public:
     Function call;
   };
   using List = std::vector<Handler>;
-  using Snapshot = std::shared_ptr<const List>;
+  using Snapshot = typename AtomicList<Handler>::Snapshot;
 
   HandlerList() = default;
   HandlerList(const HandlerList&) = delete;
@@ -64,7 +62,7 @@ public:
     Handler h = Make(std::forward<F>(f), std::move(name));
     if (!h.call) return 0;
     Token token = h.token;
-    Change([&h](List& list) {
+    list_.Change([&h](List& list) {
       list.push_back(h);
       return true;
     });
@@ -74,7 +72,7 @@ public:
   // Removes the subscription `token`; false when it is not subscribed.
   bool Unsubscribe(Token token) {
     if (token == 0) return false;
-    return Change([token](List& list) {
+    return list_.Change([token](List& list) {
       for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->token == token) {
           list.erase(std::next(it).base());
@@ -89,7 +87,7 @@ public:
   // not subscribed.
   bool Unsubscribe(Pointer pointer) {
     if (pointer == nullptr) return false;
-    return Change([pointer](List& list) {
+    return list_.Change([pointer](List& list) {
       for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (it->pointer == pointer) {
           list.erase(std::next(it).base());
@@ -105,19 +103,16 @@ public:
   template <class F>
   Token Replace(F&& f, std::string name = {}) {
     Handler h = Make(std::forward<F>(f), std::move(name));
-    auto list = std::make_shared<List>();
-    if (h.call) list->push_back(h);
-    std::atomic_store(&list_, Snapshot(std::move(list)));
+    List list;
+    if (h.call) list.push_back(h);
+    list_.Store(std::move(list));
     return h.call ? h.token : 0;
   }
 
-  void Clear() { std::atomic_store(&list_, Snapshot()); }
+  void Clear() { list_.Clear(); }
 
   // The current list; never null.
-  Snapshot Load() const {
-    Snapshot s = std::atomic_load(&list_);
-    return s ? s : Empty();
-  }
+  Snapshot Load() const { return list_.Load(); }
 
   std::size_t Count() const { return Load()->size(); }
   bool IsEmpty() const { return Count() == 0; }
@@ -140,25 +135,7 @@ private:
     return h;
   }
 
-  // Applies `edit` to a copy of the current list and installs the copy,
-  // retrying until no other change came in between. `edit` returns false
-  // when it changed nothing; the list is then left as it is.
-  template <class Edit>
-  bool Change(Edit edit) {
-    Snapshot current = std::atomic_load(&list_);
-    for (;;) {
-      auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-      if (!edit(*next)) return false;
-      if (std::atomic_compare_exchange_weak(&list_, &current, Snapshot(std::move(next)))) return true;
-    }
-  }
-
-  static const Snapshot& Empty() {
-    static const Snapshot empty = std::make_shared<const List>();
-    return empty;
-  }
-
-  Snapshot list_;  // touched only through the atomic operations
+  AtomicList<Handler> list_;
   static inline std::atomic<Token> nextToken_{1};
 };
 

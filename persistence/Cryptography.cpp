@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "persistence/Utf8.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Cipher.h"
 #include "platform/os/Files.h"
@@ -20,33 +21,9 @@ using Json = nlohmann::ordered_json;
 // Settings files are a few hundred bytes; anything near this is not one.
 constexpr std::size_t kMaxKeyFileSize = 64 * 1024;
 
-// Length of the well-formed UTF-8 sequence at `s[i]`, or 0 when there is none
-// (overlong forms, surrogates and values past U+10FFFF are not well formed).
 std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
-  auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-  std::uint8_t b0 = byte(i);
-  if (b0 < 0x80) return 1;
-  std::size_t len = 0;
-  std::uint8_t lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (s.size() - i < len) return 0;
-  std::uint8_t b1 = byte(i + 1);
-  if (b1 < lo || b1 > hi) return 0;
-  for (std::size_t k = 2; k < len; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  return len;
+  const auto* data = reinterpret_cast<const unsigned char*>(s.data());
+  return Utf8Sequence(data + i, data + s.size());
 }
 
 bool IsUtf8(const std::string& s) {

@@ -64,6 +64,18 @@ bool Cipher::IsCanonicalBase64(std::string_view text, std::string& error) {
   return true;
 }
 
+bool Cipher::CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error) {
+  if (key.size() != kKeySize) {
+    error = "AES-256 key must be 32 bytes, not " + std::to_string(key.size());
+    return false;
+  }
+  if (iv.size() != kBlockSize) {
+    error = "AES initialization vector must be 16 bytes, not " + std::to_string(iv.size());
+    return false;
+  }
+  return true;
+}
+
 #ifndef __EMSCRIPTEN__
 namespace {
 
@@ -87,18 +99,6 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
 
 const auto* U8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 auto* U8(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
-
-bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error) {
-  if (key.size() != Cipher::kKeySize) {
-    error = "AES-256 key must be 32 bytes, not " + std::to_string(key.size());
-    return false;
-  }
-  if (iv.size() != Cipher::kBlockSize) {
-    error = "AES initialization vector must be 16 bytes, not " + std::to_string(iv.size());
-    return false;
-  }
-  return true;
-}
 
 // One pass of AES-256-CBC without padding over whole blocks: `in`, then
 // `tail` (so that a zero-filled last block needs no copy of the rest).

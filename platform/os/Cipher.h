@@ -55,6 +55,9 @@ public:
   // The strict-form test that Base64Decode applies, shared by all
   // implementations. On failure `error` says what is wrong and where.
   static bool IsCanonicalBase64(std::string_view text, std::string& error);
+  // The key and IV sizes that AES-256-CBC takes, checked alike by all
+  // implementations; `error` names the wrong one and its size.
+  static bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error);
 };
 
 }  // namespace Engine

@@ -240,18 +240,6 @@ private:
   unsigned char roundKeys_[16 * (kRounds + 1)];
 };
 
-bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error) {
-  if (key.size() != Cipher::kKeySize) {
-    error = "AES-256 key must be 32 bytes, not " + std::to_string(key.size());
-    return false;
-  }
-  if (iv.size() != Cipher::kBlockSize) {
-    error = "AES initialization vector must be 16 bytes, not " + std::to_string(iv.size());
-    return false;
-  }
-  return true;
-}
-
 const unsigned char* U8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
