@@ -105,18 +105,20 @@ TEST_F(FullGame, EachOfTheNineStepsHasItsOwnPicture) {
   }
 }
 
-TEST_F(FullGame, TheRecordingIsNotSilentWhileThingsArePoured) {
+TEST_F(FullGame, TheRecordingSoundsDuringThePoursAndIsSilentBeforeTheFirst) {
   std::vector<short> sound = ProgramRun::WavSamples(dir_.File("run.wav"));
   ASSERT_FALSE(sound.empty());
   std::ifstream trace(dir_.File("trace.jsonl"));
   std::string line;
   int pours = 0;
   long lastFrame = 0;
+  double firstSound = -1;
   while (std::getline(trace, line)) {
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded()) continue;
     lastFrame = std::max(lastFrame, j.value("frame", 0L));
     std::string clip = j.value("clip", "");
+    if (j.value("event", "") == "sound" && firstSound < 0) firstSound = j["time"].get<double>() - 1.0 / 60;
     if (j.value("event", "") != "sound" || (clip != "addWater" && clip != "onPowder" && clip != "onOil")) continue;
     ++pours;
     // The frame that started it ends at "time"; look at the 0.3 s from its start.
@@ -129,6 +131,11 @@ TEST_F(FullGame, TheRecordingIsNotSilentWhileThingsArePoured) {
     EXPECT_GT(rms, 300) << clip << " at " << start << " s";
   }
   EXPECT_GE(pours, 3) << "water, borax and colour are poured";
+  // Nothing plays until the first sound: the recording is silent up to there.
+  ASSERT_GT(firstSound, 0.5) << "the game makes its first sound when the water is poured";
+  size_t quietEnd = static_cast<size_t>(firstSound * 44100) - 64;
+  for (size_t i = 0; i < quietEnd && i < sound.size(); ++i)
+    ASSERT_EQ(sound[i], 0) << "a sound at " << static_cast<double>(i) / 44100 << " s, before anything played";
   // Game time: the recording lasts as long as the frames played (within the last frame or two).
   EXPECT_NEAR(static_cast<double>(sound.size()) / 44100, lastFrame / 60.0, 2.0 / 60);
 }
