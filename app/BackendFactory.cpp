@@ -24,6 +24,8 @@ bool MakeBackend(const Options& o, BackendChoice& out, std::string& error) {
   if (!o.headless && !recording && DisplayNamed()) {
     std::string why;
     if (auto desktop = Backends::DesktopBackend::Create(why)) {
+      // Autoplay and input scripts drive the game; the window's mouse would fight them.
+      desktop->SetPlayerInput(!o.autoplay && o.script.empty());
       out.backend = std::move(desktop);
       out.windowed = true;
       out.finish = [](std::string&) { return true; };

@@ -155,6 +155,25 @@ TEST_F(Window, TheMouseIsThePointerInTheGamesScreenSpace) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
+// Autoplay feeds the game from the input hook; the window's own mouse must
+// not undo its press every frame.
+TEST_F(Window, WithoutPlayerInputTheHooksPressHolds) {
+  backend_->SetPlayerInput(false);
+  Runtime::inputHook = [] { Input::FeedMouse({200, 300}, true); };
+  Mouse(SDL_MOUSEMOTION, 10, 10);
+  Mouse(SDL_MOUSEBUTTONUP, 10, 10);
+  Frames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  for (int i = 0; i < 3; ++i) {
+    Mouse(SDL_MOUSEMOTION, 20 + i, 10);
+    Frames(1);
+    EXPECT_TRUE(Input::GetMouseButton(0)) << "frame " << i;
+    EXPECT_FALSE(Input::GetMouseButtonDown(0) || Input::GetMouseButtonUp(0)) << "frame " << i;
+    EXPECT_EQ(Input::mousePosition(), Vector3(200, 300, 0));
+  }
+  Runtime::inputHook = nullptr;
+}
+
 TEST_F(Window, HoldingSOrTheRightButtonAddsAMirroredSecondFinger) {
   Frames(1);
   Mouse(SDL_MOUSEMOTION, 120, 500);

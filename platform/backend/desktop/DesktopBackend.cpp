@@ -189,7 +189,7 @@ void DesktopBackend::PollInput() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   UpdateLayout();
-  FeedInput();
+  if (playerInput_) FeedInput();
 }
 
 void DesktopBackend::FeedInput() {

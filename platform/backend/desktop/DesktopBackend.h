@@ -48,6 +48,10 @@ public:
   // What the last requested screenshot reported ("" when it was written).
   const std::string& screenshotError() const { return screenshotError_; }
   bool muted() const { return audio_.muted; }
+  // With player input off, the mouse, the keys S and the right button and
+  // the fingers no longer reach the game (autoplay or an input script drives
+  // it); M, closing and minimising still work.
+  void SetPlayerInput(bool on) { playerInput_ = on; }
   const WindowLayout& layout() const { return layout_; }
   SDL_Window* window() const { return window_; }
 
@@ -69,6 +73,7 @@ private:
 
   bool quit_ = false;
   bool minimised_ = false;
+  bool playerInput_ = true;
   Uint64 lastFrame_ = 0;
 
   // Pointer state gathered from this frame's events.
