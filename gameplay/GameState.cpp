@@ -8,11 +8,8 @@
 #include "gameplay/Dragger.h"
 #include "gameplay/Spoon.h"
 #include "gameplay/WaterCup.h"
-#include "platform/engine/SceneManager.h"
-#if __has_include("monetization/FAdsK.h")
 #include "monetization/FAdsK.h"
-#define SLIME_HAS_FADSK 1
-#endif
+#include "platform/engine/SceneManager.h"
 
 void GameState::Reflect(Engine::TypeBuilder<GameState>& t) {
   t.Field("tutorialDelay", &GameState::tutorialDelay);
@@ -81,9 +78,7 @@ void GameState::HideTutorial() {
 void GameState::Restart() {
   Vesk::Audio::Play(Vesk::AudioList::Btn, false);
   Engine::SceneManager::LoadScene(0);
-#ifdef SLIME_HAS_FADSK
   FAdsK::ShowAds();
-#endif
 }
 
 void GameState::BtnAudio() { Vesk::Audio::Play(Vesk::AudioList::Btn, false); }
