@@ -1,14 +1,19 @@
 // Frame cost of the engine: a scene of 100 objects, each with a frame-tick
 // component, a running frame routine and a circle collider, stepped one
-// frame at a time; and one overlap query among those colliders.
+// frame at a time; one overlap query among those colliders; and the
+// animator phase of 100 animators, each driving a curve two levels down.
 //
 //   build/bench_engine --benchmark_min_time=2 --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Registration.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Runtime.h"
@@ -83,6 +88,43 @@ void BM_OverlapCircle100Colliders(benchmark::State& state) {
   state.counters["hit"] = hits > 0 ? 1 : 0;
 }
 BENCHMARK(BM_OverlapCircle100Colliders);
+
+// Built on first use, after the benchmarks above have run on their scene;
+// false when the controller does not load.
+bool BuildAnimators(std::string& error) {
+  static std::unique_ptr<AnimatorController> controller;
+  static bool built = false;
+  if (built) return controller != nullptr;
+  built = true;
+  BuildScene();
+  controller = AnimatorController::FromJsonText(
+      "bench.json",
+      R"({"states": [{"name": "Wave", "length": 1, "loop": true, "curves": [
+            {"path": "Arm/Hand", "property": "position.y", "keys": [[0, 0], [0.5, 1], [1, 0]]},
+            {"path": "Arm/Hand", "property": "rotation.z", "keys": [[0, 0], [1, 360]]}]}]})",
+      error);
+  if (!controller) return false;
+  for (int i = 0; i < kObjects; ++i) {
+    Ref<SceneObject> body = SceneObject::Create("Body" + std::to_string(i));
+    Ref<SceneObject> arm = SceneObject::Create("Arm");
+    Ref<SceneObject> hand = SceneObject::Create("Hand");
+    arm->transform()->SetParent(body->transform());
+    hand->transform()->SetParent(arm->transform());
+    body->AddComponent<Animator>()->controller = Ref<AnimatorController>(controller.get());
+  }
+  return true;
+}
+
+void BM_Animate100Curves(benchmark::State& state) {
+  std::string error;
+  if (!BuildAnimators(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) Animator::AdvanceAll(1.0f / 60);
+  state.counters["animators"] = static_cast<double>(Animator::All().size());
+}
+BENCHMARK(BM_Animate100Curves);
 
 }  // namespace
 

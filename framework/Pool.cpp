@@ -52,15 +52,9 @@ void Pool::OnInitialized() {
     poolHolder[row.key] = static_cast<int>(i);
     poolList.emplace_back();
     for (int n = 0; n < row.poolAmount; ++n) {
-      if (!row.source) {
-        Engine::Log::Error("Pool '" + row.key + "' has no source template");
-        break;
-      }
-      inst = row.source->Instantiate();
-      if (!inst) break;
-      inst->SetActive(false);
-      poolList[i].push_back(inst);
-      Engine::SceneObject::DontDestroyOnLoad(inst.Get());
+      Engine::Ref<Engine::SceneObject> made = Grow(static_cast<int>(i));
+      if (!made) break;
+      made->SetActive(false);
     }
   }
 }

@@ -109,10 +109,8 @@ void Pool::CollectPool(PoolList key, int amount, const std::function<bool(T*)>& 
   int limit = ZuInt::clamp(amount, std::numeric_limits<int>::min(), size);
   for (int j = 0; j < limit; ++j) {
     auto& copy = list[static_cast<size_t>(j)];
-    if (!copy) continue;
-    T* c = copy->GetComponent<T>();
-    if (!copy->activeSelf()) continue;
-    if (exclude && exclude(c)) {
+    if (!copy || !copy->activeSelf()) continue;
+    if (exclude && exclude(copy->GetComponent<T>())) {
       limit = std::min(limit + 1, size);
       continue;
     }

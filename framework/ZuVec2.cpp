@@ -26,10 +26,7 @@ Vector2 ZuVec2::neg(Vector2 self, bool x, bool y) {
   return self;
 }
 
-Vector2 ZuVec2::lerp(Vector2 self, Vector2 target, float t) {
-  float k = Engine::Mathf::Clamp01(t);
-  return {self.x + (target.x - self.x) * k, self.y + (target.y - self.y) * k};
-}
+Vector2 ZuVec2::lerp(Vector2 self, Vector2 target, float t) { return Vector2::Lerp(self, target, t); }
 
 Vector2 ZuVec2::round(Vector2 self, bool x, bool y) {
   if (x) self.x = static_cast<float>(ZuDetail::RoundHalfEven(self.x));

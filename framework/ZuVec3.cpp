@@ -23,11 +23,7 @@ Vector3 ZuVec3::abs(Vector3 self, bool x, bool y, bool z) {
   return self;
 }
 
-Vector3 ZuVec3::lerp(Vector3 self, Vector3 target, float t) {
-  float k = Engine::Mathf::Clamp01(t);
-  return {self.x + (target.x - self.x) * k, self.y + (target.y - self.y) * k,
-          self.z + (target.z - self.z) * k};
-}
+Vector3 ZuVec3::lerp(Vector3 self, Vector3 target, float t) { return Vector3::Lerp(self, target, t); }
 
 Vector3 ZuVec3::round(Vector3 self, bool x, bool y, bool z) {
   if (x) self.x = static_cast<float>(ZuDetail::RoundHalfEven(self.x));

@@ -1,8 +1,9 @@
 #include "platform/engine/Animator.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 
+#include "platform/engine/InstanceList.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -11,29 +12,24 @@
 
 namespace Engine {
 namespace {
-std::vector<Animator*>& Registry() {
-  // Never destroyed: components still alive at program exit (kept objects,
-  // static references) unregister from it in their destructors.
-  static auto* all = new std::vector<Animator*>();
-  return *all;
-}
-
-SceneObject* FindPath(SceneObject* root, const std::string& path) {
-  if (path.empty()) return root;
+// The object at a "Child/Grandchild" path below `root`; the empty path is
+// `root` itself. Walks the path in place: the curves look their objects up
+// every frame.
+SceneObject* FindPath(SceneObject* root, std::string_view path) {
   SceneObject* cur = root;
-  std::stringstream ss(path);
-  std::string part;
-  while (cur && std::getline(ss, part, '/')) {
-    Transform* t = cur->transform()->Find(part);
+  while (cur && !path.empty()) {
+    size_t slash = path.find('/');
+    Transform* t = cur->transform()->Find(path.substr(0, slash));
     cur = t ? t->sceneObject() : nullptr;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   }
   return cur;
 }
 }  // namespace
 
-Animator::Animator() { Registry().push_back(this); }
-Animator::~Animator() { std::erase(Registry(), this); }
-const std::vector<Animator*>& Animator::All() { return Registry(); }
+Animator::Animator() { InstanceList<Animator>::Add(this); }
+Animator::~Animator() { InstanceList<Animator>::Remove(this); }
+const std::vector<Animator*>& Animator::All() { return InstanceList<Animator>::All(); }
 
 void Animator::Reflect(TypeBuilder<Animator>& t) { t.Field("controller", &Animator::controller); }
 
@@ -156,14 +152,17 @@ void Animator::ApplyCurves(size_t layer) {
     if (!o) continue;
     float v = c.Evaluate(time);
     Transform* t = o->transform();
-    if (c.property == "position.x") t->localPosition.x = v;
-    else if (c.property == "position.y") t->localPosition.y = v;
-    else if (c.property == "scale.x") t->localScale.x = v;
-    else if (c.property == "scale.y") t->localScale.y = v;
-    else if (c.property == "rotation.z") t->localRotation = Quaternion::AngleAxisZ(v);
-    else if (c.property == "color.a") {
-      if (auto* sr = o->GetComponent<SpriteRenderer>()) sr->color.a = v;
-    } else if (c.property == "active") o->SetActive(v >= 0.5f);
+    switch (c.property) {
+      case CurveProperty::PositionX: t->localPosition.x = v; break;
+      case CurveProperty::PositionY: t->localPosition.y = v; break;
+      case CurveProperty::ScaleX: t->localScale.x = v; break;
+      case CurveProperty::ScaleY: t->localScale.y = v; break;
+      case CurveProperty::RotationZ: t->localRotation = Quaternion::AngleAxisZ(v); break;
+      case CurveProperty::ColorA:
+        if (auto* sr = o->GetComponent<SpriteRenderer>()) sr->color.a = v;
+        break;
+      case CurveProperty::Active: o->SetActive(v >= 0.5f); break;
+    }
   }
 }
 
@@ -208,7 +207,7 @@ void Animator::Step(float dt) {
 }
 
 void Animator::AdvanceAll(float dt) {
-  auto& all = Registry();
+  auto& all = InstanceList<Animator>::All();
   for (size_t i = 0; i < all.size(); ++i) {
     Animator* a = all[i];
     if (a->Exists() && a->isActiveAndEnabled() && !a->sceneObject()->destroyRequested()) a->Step(dt);

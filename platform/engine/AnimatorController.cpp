@@ -28,6 +28,22 @@ struct Reader {
   }
 };
 
+// The curve property a file names, resolved once here so that the
+// animators apply curves without comparing names every frame.
+bool CurvePropertyNamed(const std::string& name, CurveProperty& out) {
+  static const std::pair<const char*, CurveProperty> names[] = {
+      {"position.x", CurveProperty::PositionX}, {"position.y", CurveProperty::PositionY},
+      {"scale.x", CurveProperty::ScaleX},       {"scale.y", CurveProperty::ScaleY},
+      {"rotation.z", CurveProperty::RotationZ}, {"color.a", CurveProperty::ColorA},
+      {"active", CurveProperty::Active}};
+  for (auto& [n, p] : names)
+    if (name == n) {
+      out = p;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 float AnimCurve::Evaluate(float t) const {
@@ -125,13 +141,12 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJsonText(const std::
       }
       for (auto& e : s.value("curves", Json::array())) {
         AnimCurve cv;
+        std::string property;
         if (!e.is_object() || !r.Str(e, "path", cv.path, where + " curve") ||
-            !r.Str(e, "property", cv.property, where + " curve"))
+            !r.Str(e, "property", property, where + " curve"))
           return r.Fail(where, "bad curve"), false;
-        static const char* props[] = {"position.x", "position.y", "scale.x", "scale.y", "rotation.z", "color.a", "active"};
-        bool known = false;
-        for (auto* p : props) known |= (cv.property == p);
-        if (!known) return r.Fail(where, "unknown curve property '" + cv.property + "'"), false;
+        if (!CurvePropertyNamed(property, cv.property))
+          return r.Fail(where, "unknown curve property '" + property + "'"), false;
         if (!e.contains("keys") || !e["keys"].is_array() || e["keys"].empty())
           return r.Fail(where, "a curve needs keys"), false;
         for (auto& k : e["keys"]) {

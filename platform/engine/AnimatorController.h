@@ -51,9 +51,11 @@ struct AnimSet {
   bool active = true;
 };
 
+enum class CurveProperty { PositionX, PositionY, ScaleX, ScaleY, RotationZ, ColorA, Active };
+
 struct AnimCurve {
   std::string path;
-  std::string property;
+  CurveProperty property = CurveProperty::PositionX;
   std::vector<std::pair<float, float>> keys;
   float Evaluate(float t) const;
 };

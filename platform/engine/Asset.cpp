@@ -27,6 +27,12 @@ bool Assets::ReadText(const std::string& relative, std::string& text, std::strin
   return true;
 }
 
+std::string Assets::NameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return name.substr(0, name.find('.'));
+}
+
 std::map<std::string, std::unique_ptr<Asset>>& Assets::Cache() {
   static std::map<std::string, std::unique_ptr<Asset>> cache;
   return cache;

@@ -32,6 +32,9 @@ public:
   static std::string FullPath(const std::string& relative);
   // Reads a whole text file under the asset folder.
   static bool ReadText(const std::string& relative, std::string& text, std::string& error);
+  // The name an asset file gives its object: the file name up to its first
+  // dot ("sounds/Btn.wav" -> "Btn").
+  static std::string NameOf(const std::string& path);
 
   template <class T>
   static T* Load(const std::string& path, std::string& error) {

@@ -18,12 +18,7 @@ std::unique_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std:
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto clip = FromWav(path, bytes, error);
-  if (clip) {
-    size_t slash = path.find_last_of('/');
-    clip->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    size_t dot = clip->name.find('.');
-    if (dot != std::string::npos) clip->name = clip->name.substr(0, dot);
-  }
+  if (clip) clip->name = Assets::NameOf(path);
   return clip;
 }
 

@@ -2,23 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/engine/InstanceList.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Trace.h"
 
 namespace Engine {
 namespace {
-std::vector<AudioSource*>& Registry() {
-  // Never destroyed: components still alive at program exit (kept objects,
-  // static references) unregister from it in their destructors.
-  static auto* all = new std::vector<AudioSource*>();
-  return *all;
-}
 std::string ObjectName(const Component* c) { return c->sceneObject() ? c->sceneObject()->name : ""; }
 }  // namespace
 
-AudioSource::AudioSource() { Registry().push_back(this); }
-AudioSource::~AudioSource() { std::erase(Registry(), this); }
-const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
+AudioSource::AudioSource() { InstanceList<AudioSource>::Add(this); }
+AudioSource::~AudioSource() { InstanceList<AudioSource>::Remove(this); }
+const std::vector<AudioSource*>& AudioSource::All() { return InstanceList<AudioSource>::All(); }
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
   t.Field("clip", &AudioSource::clip);
@@ -89,7 +84,7 @@ void AudioSource::Advance(float dt) {
 }
 
 void AudioSource::AdvanceAll(float dt) {
-  auto& all = Registry();
+  auto& all = InstanceList<AudioSource>::All();
   for (size_t i = 0; i < all.size(); ++i)
     if (all[i]->Exists()) all[i]->Advance(dt);
 }

@@ -3,23 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/InstanceList.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 
 namespace Engine {
-namespace {
-std::vector<Collider2D*>& Registry() {
-  // Never destroyed: components still alive at program exit (kept objects,
-  // static references) unregister from it in their destructors.
-  static auto* all = new std::vector<Collider2D*>();
-  return *all;
-}
-}  // namespace
-
-Collider2D::Collider2D() { Registry().push_back(this); }
-Collider2D::~Collider2D() { std::erase(Registry(), this); }
-const std::vector<Collider2D*>& Collider2D::All() { return Registry(); }
+Collider2D::Collider2D() { InstanceList<Collider2D>::Add(this); }
+Collider2D::~Collider2D() { InstanceList<Collider2D>::Remove(this); }
+const std::vector<Collider2D*>& Collider2D::All() { return InstanceList<Collider2D>::All(); }
 
 void Collider2D::Reflect(TypeBuilder<Collider2D>& t) { t.Field("offset", &Collider2D::offset); }
 void CircleCollider2D::Reflect(TypeBuilder<CircleCollider2D>& t) { t.Field("radius", &CircleCollider2D::radius); }
@@ -53,7 +45,7 @@ float BoxCollider2D::Distance(Vector2 p) const {
 Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, int layerMask) {
   Collider2D* best = nullptr;
   uint64_t bestId = 0;
-  for (Collider2D* c : Registry()) {
+  for (Collider2D* c : InstanceList<Collider2D>::All()) {
     if (!c->Queryable()) continue;
     if (((1 << c->sceneObject()->layer) & layerMask) == 0) continue;
     if (c->Distance(point) > radius) continue;
@@ -71,7 +63,7 @@ Collider2D* Physics2D::TopmostAt(Vector2 point) {
   float bestZ = 0;
   int bestOrder = 0;
   uint64_t bestId = 0;
-  for (Collider2D* c : Registry()) {
+  for (Collider2D* c : InstanceList<Collider2D>::All()) {
     if (!c->Queryable() || !c->OverlapPoint(point)) continue;
     SceneObject* o = c->sceneObject();
     float z = o->transform()->position().z;

@@ -39,28 +39,16 @@ void Input::FeedFingers(const std::vector<std::pair<int, Vector2>>& down) {
     bool known = std::any_of(fingers_.begin(), fingers_.end(), [id = id](auto& f) { return f.first == id; });
     if (!known) next.push_back({id, pos, {}, TouchPhase::Began});
   }
-  touches_ = next;
+  touches_ = std::move(next);
   fingers_.clear();
   for (auto& t : touches_)
     if (t.phase != TouchPhase::Ended) fingers_.push_back({t.fingerId, t.position});
-  bool any = !touches_.empty();
-  if (any || fingersActive_) {
-    Touch* primary = nullptr;
-    for (auto& t : touches_)
-      if (!primary) primary = &t;
+  if (!touches_.empty() || fingersActive_) {
+    const Touch* primary = touches_.empty() ? nullptr : &touches_.front();
     bool held = primary && primary->phase != TouchPhase::Ended;
     SetPointer(primary ? primary->position : pointer_, held);
   }
   fingersActive_ = !fingers_.empty();
-}
-
-void Input::FeedNothing() {
-  std::vector<std::pair<int, Vector2>> same = fingers_;
-  if (same.empty() && touches_.empty() && !fingersActive_) {
-    SetPointer(pointer_, pointerHeld_);
-    return;
-  }
-  FeedFingers(same);
 }
 
 }  // namespace Engine

@@ -45,8 +45,6 @@ public:
   // Fingers currently down: (finger id, position). Fingers missing from the
   // list since the previous frame are reported once as ended.
   static void FeedFingers(const std::vector<std::pair<int, Vector2>>& down);
-  // Nothing new from the backend this frame: touches become stationary.
-  static void FeedNothing();
 
 private:
   static void SetPointer(Vector2 position, bool held);

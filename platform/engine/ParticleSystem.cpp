@@ -3,23 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/InstanceList.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 
 namespace Engine {
-namespace {
-std::vector<ParticleSystem*>& Registry() {
-  // Never destroyed: components still alive at program exit (kept objects,
-  // static references) unregister from it in their destructors.
-  static auto* all = new std::vector<ParticleSystem*>();
-  return *all;
-}
-}  // namespace
-
-ParticleSystem::ParticleSystem() { Registry().push_back(this); }
-ParticleSystem::~ParticleSystem() { std::erase(Registry(), this); }
-const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
+ParticleSystem::ParticleSystem() { InstanceList<ParticleSystem>::Add(this); }
+ParticleSystem::~ParticleSystem() { InstanceList<ParticleSystem>::Remove(this); }
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return InstanceList<ParticleSystem>::All(); }
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
   t.Field("duration", &ParticleSystem::duration);
@@ -121,7 +113,7 @@ void ParticleSystem::Advance(float dt) {
 }
 
 void ParticleSystem::AdvanceAll(float dt) {
-  auto& all = Registry();
+  auto& all = InstanceList<ParticleSystem>::All();
   for (size_t i = 0; i < all.size(); ++i) {
     ParticleSystem* ps = all[i];
     if (ps->Exists() && ps->isActiveAndEnabled()) ps->Advance(dt);

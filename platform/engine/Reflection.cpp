@@ -36,12 +36,6 @@ const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
   return base ? base->FindMethod(n) : nullptr;
 }
 
-bool TypeInfo::IsA(const TypeInfo* other) const {
-  for (const TypeInfo* t = this; t; t = t->base)
-    if (t == other) return true;
-  return false;
-}
-
 TypeInfo& Types::Insert(std::unique_ptr<TypeInfo> info) {
   auto& r = Registry();
   auto& slot = r[info->name];

@@ -66,7 +66,6 @@ public:
   std::vector<const FieldInfo*> AllFields() const;
   const FieldInfo* FindField(const std::string& n) const;
   const MethodInfo* FindMethod(const std::string& n) const;
-  bool IsA(const TypeInfo* other) const;
 };
 
 class Types {
@@ -308,9 +307,6 @@ struct Codec<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Obje
 // References to scene objects, components and assets.
 std::string ResolveSceneObject(const Json& j, LoadContext& ctx, SceneObject*& out);
 std::string ObjectIdOf(const Object* o);
-
-template <class T>
-struct IsAsset;
 
 template <class T>
 struct Codec<Ref<T>> {

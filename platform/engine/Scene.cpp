@@ -5,6 +5,23 @@
 #include "platform/engine/Transform.h"
 
 namespace Engine {
+namespace {
+// Calls `hook` on each enabled component (past the transform) of each object
+// active in the hierarchy, in scene order. Objects made meanwhile wait for
+// the next walk; components added to an object being walked are reached.
+template <class Hook>
+void ForEachEnabled(const std::vector<std::unique_ptr<SceneObject>>& objects, Hook hook) {
+  size_t n = objects.size();
+  for (size_t i = 0; i < n && i < objects.size(); ++i) {
+    SceneObject* o = objects[i].get();
+    if (!o->activeInHierarchy()) continue;
+    for (size_t j = 1; j < o->components().size(); ++j) {
+      Component* c = o->components()[j].get();
+      if (c->enabled()) hook(c);
+    }
+  }
+}
+}  // namespace
 
 Scene& Scene::Current() {
   static Scene scene;
@@ -114,19 +131,22 @@ void Scene::OnComponentEnabled(Component* c, bool enabled) {
 
 void Scene::RunStarts() {
   if (pendingStart_.empty()) return;
-  std::vector<Ref<Component>> pending;
-  pending.swap(pendingStart_);
-  for (size_t i = 0; i < pending.size(); ++i) {
-    Ref<Component>& c = pending[i];
+  // Walks this frame's list from a second buffer kept from frame to frame:
+  // components that cannot start yet, and those that Start hooks add, wait
+  // in pendingStart_ again without a new list being made every frame.
+  startBatch_.swap(pendingStart_);
+  for (size_t i = 0; i < startBatch_.size(); ++i) {
+    Ref<Component>& c = startBatch_[i];
     if (!c) continue;
     if (c->started_) continue;
     if (!c->isActiveAndEnabled() || c->owner_->destroyRequested_) {
-      pendingStart_.push_back(c);
+      pendingStart_.push_back(std::move(c));
       continue;
     }
     c->started_ = true;
     c->Start();
   }
+  startBatch_.clear();
 }
 
 void Scene::RunUpdates() {
@@ -144,15 +164,9 @@ void Scene::RunUpdates() {
 }
 
 void Scene::RunGUI() {
-  size_t n = objects_.size();
-  for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-    SceneObject* o = objects_[i].get();
-    if (!o->activeInHierarchy()) continue;
-    for (size_t j = 1; j < o->components_.size(); ++j) {
-      Component* c = o->components_[j].get();
-      if (c->enabled_ && c->started_) c->OnGUI();
-    }
-  }
+  ForEachEnabled(objects_, [](Component* c) {
+    if (c->started_) c->OnGUI();
+  });
 }
 
 void Scene::RequestDestroy(SceneObject* object) {
@@ -230,23 +244,11 @@ void Scene::Shutdown() {
 }
 
 void Scene::NotifyPause(bool paused) {
-  size_t n = objects_.size();
-  for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-    SceneObject* o = objects_[i].get();
-    if (!o->activeInHierarchy()) continue;
-    for (size_t j = 1; j < o->components_.size(); ++j)
-      if (o->components_[j]->enabled_) o->components_[j]->OnApplicationPause(paused);
-  }
+  ForEachEnabled(objects_, [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void Scene::NotifyQuit() {
-  size_t n = objects_.size();
-  for (size_t i = 0; i < n && i < objects_.size(); ++i) {
-    SceneObject* o = objects_[i].get();
-    if (!o->activeInHierarchy()) continue;
-    for (size_t j = 1; j < o->components_.size(); ++j)
-      if (o->components_[j]->enabled_) o->components_[j]->OnApplicationQuit();
-  }
+  ForEachEnabled(objects_, [](Component* c) { c->OnApplicationQuit(); });
 }
 
 }  // namespace Engine

@@ -68,6 +68,7 @@ private:
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> graveyard_;
   std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startBatch_;  // RunStarts' working list, empty between calls
   std::vector<Ref<SceneObject>> destroyQueue_;
   int buildDepth_ = 0;
 };

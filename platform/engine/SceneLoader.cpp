@@ -47,7 +47,6 @@ public:
     Ref<SceneObject> ref = SceneObject::Create(name);
     SceneObject* o = ref.Get();
     all.push_back(o);
-    o->id = name;
     LoadContext none{file_, nullptr};
     std::string err, field;
     auto read = [&](const char* key, auto& out) {
@@ -166,8 +165,6 @@ bool SceneLoader::Build(const std::string& file, const Json& objects, std::vecto
   Builder b(file);
   std::vector<SceneObject*> all;
   bool ok = true;
-  size_t rootStart = 0;
-  (void)rootStart;
   for (const Json& j : objects) {
     size_t before = all.size();
     if (!b.Create(j, nullptr, all, error)) {

@@ -5,17 +5,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO_FAILURE_STRINGS
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include <stb_image.h>  // a system header (see CMakeLists.txt): not held to our warnings
 
 namespace Engine {
 
@@ -37,10 +27,7 @@ std::unique_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, std::strin
   s->width = w;
   s->height = h;
   if (path.find("@64") != std::string::npos) s->pixelsPerUnit = 64;
-  size_t slash = path.find_last_of('/');
-  s->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  size_t dot = s->name.find('.');
-  if (dot != std::string::npos) s->name = s->name.substr(0, dot);
+  s->name = Assets::NameOf(path);
   return s;
 }
 

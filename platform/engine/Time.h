@@ -13,7 +13,6 @@ struct Time {
   static inline float time = 0;            // game seconds since start
   static inline double timeAsDouble = 0;   // the same, without rounding drift
   static inline uint64_t frameCount = 0;   // frames begun since start
-  static inline float realtimeSinceStartup = 0;
 
   // Called by the main loop at the start of each frame.
   static void Advance(float dt) {

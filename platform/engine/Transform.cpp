@@ -66,7 +66,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 }
 
-Transform* Transform::Find(const std::string& childName) const {
+Transform* Transform::Find(std::string_view childName) const {
   for (Transform* c : children_)
     if (c->sceneObject()->name == childName) return c;
   return nullptr;

@@ -9,6 +9,7 @@
 //
 // Every scene object has exactly one Transform, its first component.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -41,7 +42,8 @@ public:
   Transform* parent() const;
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   const std::vector<Transform*>& children() const { return children_; }
-  Transform* Find(const std::string& childName) const;
+  // The first child whose object has that name.
+  Transform* Find(std::string_view childName) const;
 
 private:
   friend class SceneObject;

@@ -1,9 +1,10 @@
 // Animators: animation events fire once when the state's time passes them,
-// triggers drive transitions and are used up by them, and an event without a
-// receiver is reported.
+// triggers drive transitions and are used up by them, an event without a
+// receiver is reported, and curves drive the objects at their paths.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Time.h"
 
 using namespace Engine;
@@ -137,6 +139,59 @@ TEST(EngineAnimatorSetup, AControllerGivenAfterTheComponentWasAddedStillPlays) {
   EXPECT_EQ(a->currentStateName(), "Intro");
   EXPECT_EQ(CountOf("Ping", 0), 1);
   EXPECT_EQ(CountOf("Hit", 1), 1);
+}
+
+// Curves: each property follows its curve on the object at the curve's path
+// below the animator, and a property the engine does not know stops the load.
+struct CurveCase {
+  const char* property;
+  float expected;  // after 0.75 s of keys (0, 0) -> (1, 1)
+  float (*read)(SceneObject* hand);
+};
+
+const CurveCase kCurveCases[] = {
+    {"position.x", 0.75f, [](SceneObject* h) { return h->transform()->localPosition.x; }},
+    {"position.y", 0.75f, [](SceneObject* h) { return h->transform()->localPosition.y; }},
+    {"scale.x", 0.75f, [](SceneObject* h) { return h->transform()->localScale.x; }},
+    {"scale.y", 0.75f, [](SceneObject* h) { return h->transform()->localScale.y; }},
+    {"rotation.z", 0.75f, [](SceneObject* h) { return h->transform()->localRotation.ZDegrees(); }},
+    {"color.a", 0.75f, [](SceneObject* h) { return h->GetComponent<SpriteRenderer>()->color.a; }},
+    {"active", 1, [](SceneObject* h) { return h->activeSelf() ? 1.0f : 0.0f; }},
+};
+
+std::string CurveController(const std::string& property) {
+  return R"({"states": [{"name": "Move", "length": 2, "curves": [{"path": "Arm/Hand", "property": ")" + property +
+         R"(", "keys": [[0, 0], [1, 1]]}]}]})";
+}
+
+TEST(EngineAnimatorCurves, EachPropertyFollowsItsCurveOnTheObjectAtItsPath) {
+  for (const CurveCase& c : kCurveCases) {
+    SCOPED_TRACE(c.property);
+    std::string error;
+    std::unique_ptr<AnimatorController> controller =
+        AnimatorController::FromJsonText("curve.json", CurveController(c.property), error);
+    ASSERT_NE(controller, nullptr) << error;
+    Ref<SceneObject> body = SceneObject::Create("Body");
+    Ref<SceneObject> arm = SceneObject::Create("Arm");
+    Ref<SceneObject> hand = SceneObject::Create("Hand");
+    arm->transform()->SetParent(body->transform());
+    hand->transform()->SetParent(arm->transform());
+    hand->AddComponent<SpriteRenderer>();
+    hand->transform()->localScale = {0, 0, 1};
+    hand->SetActive(false);
+    body->AddComponent<Animator>()->controller = Ref<AnimatorController>(controller.get());
+    EngineFixture::Frames(1, 0.75f);
+    EXPECT_NEAR(c.read(hand.Get()), c.expected, 1e-4f);
+    SceneObject::Destroy(body.Get());
+    EngineFixture::Frames(1);
+  }
+}
+
+TEST(EngineAnimatorCurves, AnUnknownPropertyStopsTheLoadAndNamesIt) {
+  std::string error;
+  EXPECT_EQ(AnimatorController::FromJsonText("curve.json", CurveController("colour.a"), error), nullptr);
+  EXPECT_NE(error.find("curve.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("unknown curve property 'colour.a'"), std::string::npos) << error;
 }
 
 }  // namespace
