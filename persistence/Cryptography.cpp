@@ -204,11 +204,9 @@ bool Cryptography::Decrypt(const std::string& encryptedText, const CipherKeys& k
   output.clear();
   const Engine::Cipher& cipher = Engine::Cipher::Default();
   std::string sealed, key, plain;
-  if (!cipher.Base64Decode(encryptedText, sealed, error)) return false;
-  if (sealed.size() % Engine::Cipher::kBlockSize != 0) {
-    error = "cipher text of " + std::to_string(sealed.size()) + " bytes is not a whole number of 16-byte blocks";
+  // The cipher text's form is checked before the costly key derivation.
+  if (!cipher.Base64Decode(encryptedText, sealed, error) || !Engine::Cipher::CheckWholeBlocks(sealed, error))
     return false;
-  }
   if (!DeriveKey(keys, key, error)) return false;
   if (!cipher.AesCbcDecrypt(key, keys.viKey, sealed, plain, error)) return false;
   std::size_t end = plain.find_last_not_of('\0');

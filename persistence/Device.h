@@ -57,8 +57,7 @@ public:
   // The default file of T: "(" + T's simple class name + ")" + fileType.
   template <class T>
   static std::string filePath() {
-    const Device& d = settings();
-    return Join(path(d.fileDirectory), ZuString::insert(ClassNameOf<T>(), "(", ")") + d.fileType);
+    return filePath(ZuString::insert(ClassNameOf<T>(), "(", ")") + settings().fileType);
   }
 
   // `directory`, a "/" unless it ends with one, then `name`.

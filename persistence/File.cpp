@@ -63,10 +63,12 @@ bool Unpack(const std::string& bytes, bool encrypt, std::string& text, std::stri
   return Cryptography::Decrypt(sealed, text, error);
 }
 
-// Writes the object's file; the error names the path.
-bool WriteFile(const std::string& path, const File::Record& record, bool encrypt, std::string& error) {
+// Writes the file of the object whose JSON text writer(text, error) gives;
+// the error names the path.
+template <class TextWriter>
+bool WriteFile(const std::string& path, const TextWriter& writer, bool encrypt, std::string& error) {
   std::string text, bytes;
-  if (!record.Write(text, error) || !Pack(text, encrypt, bytes, error)) {
+  if (!writer(text, error) || !Pack(text, encrypt, bytes, error)) {
     error = path + ": " + error;
     return false;
   }
@@ -149,7 +151,8 @@ void File::RunOpen(const std::shared_ptr<Record>& record) {
       if (settings.errorOn) Engine::Log::Error(kDeserializeError);
       if (!Engine::Files::Delete(path, failure)) return;
     }
-    WriteFile(path, *record, settings.encrypt, failure);
+    auto write = [&](std::string& text, std::string& error) { return record->Write(text, error); };
+    WriteFile(path, write, settings.encrypt, failure);
   };
   std::string escaped;
   bool ran = Engine::Threads::RunAndJoin(
@@ -176,13 +179,7 @@ void File::RunSave(const std::string& path, const TextWriter& writer) {
   std::string failure, escaped;
   bool ran = Engine::Threads::RunAndJoin(
       [&] {
-        if (!CheckKeys(path, settings.encrypt, failure)) return;
-        std::string text, bytes;
-        if (!writer(text, failure) || !Pack(text, settings.encrypt, bytes, failure)) {
-          failure = path + ": " + failure;
-          return;
-        }
-        Engine::Files::WriteAtomic(path, bytes, failure);
+        if (CheckKeys(path, settings.encrypt, failure)) WriteFile(path, writer, settings.encrypt, failure);
       },
       escaped);
   if (!ran) failure = path + ": " + escaped;

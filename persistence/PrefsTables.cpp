@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 #include "platform/engine/Log.h"
 
@@ -83,15 +85,23 @@ bool IntegerFrom(const Json& json, std::int64_t lo, std::int64_t hi, std::int64_
   return true;
 }
 
-// Reads the named float components of an object into `targets`.
-template <std::size_t N>
-bool FloatComponents(const Json& json, const char* const (&names)[N], float* const (&targets)[N],
-                     std::string& error) {
+// An object of named float components.
+Json FloatObject(std::initializer_list<std::pair<const char*, float>> parts) {
+  Json j = Json::object();
+  for (const auto& [name, value] : parts) j[name] = FloatJson(value);
+  return j;
+}
+
+// Reads the named components of an object, each with read(json, value, why),
+// into `targets`: all of them, or none on failure.
+template <class V, std::size_t N, class Read>
+bool Components(const Json& json, const char* const (&names)[N], V* const (&targets)[N], Read read,
+                std::string& error) {
   if (!json.is_object()) {
     error = std::string("expected an object, found ") + json.type_name();
     return false;
   }
-  float read[N];
+  V got[N];
   for (std::size_t i = 0; i < N; ++i) {
     auto it = json.find(names[i]);
     if (it == json.end()) {
@@ -99,12 +109,19 @@ bool FloatComponents(const Json& json, const char* const (&names)[N], float* con
       return false;
     }
     std::string why;
-    if (!FloatFrom(*it, read[i], why)) {
+    if (!read(*it, got[i], why)) {
       error = std::string("component \"") + names[i] + "\": " + why;
       return false;
     }
   }
-  for (std::size_t i = 0; i < N; ++i) *targets[i] = read[i];
+  for (std::size_t i = 0; i < N; ++i) *targets[i] = got[i];
+  return true;
+}
+
+bool ByteFrom(const Json& json, std::uint8_t& out, std::string& error) {
+  std::int64_t v = 0;
+  if (!IntegerFrom(json, 0, 255, v, error)) return false;
+  out = static_cast<std::uint8_t>(v);
   return true;
 }
 
@@ -131,38 +148,10 @@ Json ValueToJson(float value) { return FloatJson(value); }
 Json ValueToJson(bool value) { return value; }
 Json ValueToJson(const std::string& value) { return value; }
 
-Json ValueToJson(const Engine::Quaternion& v) {
-  Json j = Json::object();
-  j["x"] = FloatJson(v.x);
-  j["y"] = FloatJson(v.y);
-  j["z"] = FloatJson(v.z);
-  j["w"] = FloatJson(v.w);
-  return j;
-}
-
-Json ValueToJson(const Engine::Vector2& v) {
-  Json j = Json::object();
-  j["x"] = FloatJson(v.x);
-  j["y"] = FloatJson(v.y);
-  return j;
-}
-
-Json ValueToJson(const Engine::Vector3& v) {
-  Json j = Json::object();
-  j["x"] = FloatJson(v.x);
-  j["y"] = FloatJson(v.y);
-  j["z"] = FloatJson(v.z);
-  return j;
-}
-
-Json ValueToJson(const Engine::Color& c) {
-  Json j = Json::object();
-  j["r"] = FloatJson(c.r);
-  j["g"] = FloatJson(c.g);
-  j["b"] = FloatJson(c.b);
-  j["a"] = FloatJson(c.a);
-  return j;
-}
+Json ValueToJson(const Engine::Quaternion& v) { return FloatObject({{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}); }
+Json ValueToJson(const Engine::Vector2& v) { return FloatObject({{"x", v.x}, {"y", v.y}}); }
+Json ValueToJson(const Engine::Vector3& v) { return FloatObject({{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
+Json ValueToJson(const Engine::Color& c) { return FloatObject({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}); }
 
 Json ValueToJson(const Engine::Color32& c) {
   Json j = Json::object();
@@ -212,44 +201,23 @@ bool ValueFromJson(const Json& json, std::string& value, std::string& error) {
 }
 
 bool ValueFromJson(const Json& json, Engine::Quaternion& v, std::string& error) {
-  return FloatComponents(json, {"x", "y", "z", "w"}, {&v.x, &v.y, &v.z, &v.w}, error);
+  return Components(json, {"x", "y", "z", "w"}, {&v.x, &v.y, &v.z, &v.w}, FloatFrom, error);
 }
 
 bool ValueFromJson(const Json& json, Engine::Vector2& v, std::string& error) {
-  return FloatComponents(json, {"x", "y"}, {&v.x, &v.y}, error);
+  return Components(json, {"x", "y"}, {&v.x, &v.y}, FloatFrom, error);
 }
 
 bool ValueFromJson(const Json& json, Engine::Vector3& v, std::string& error) {
-  return FloatComponents(json, {"x", "y", "z"}, {&v.x, &v.y, &v.z}, error);
+  return Components(json, {"x", "y", "z"}, {&v.x, &v.y, &v.z}, FloatFrom, error);
 }
 
 bool ValueFromJson(const Json& json, Engine::Color& c, std::string& error) {
-  return FloatComponents(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, error);
+  return Components(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, FloatFrom, error);
 }
 
 bool ValueFromJson(const Json& json, Engine::Color32& c, std::string& error) {
-  if (!json.is_object()) {
-    error = std::string("expected an object, found ") + json.type_name();
-    return false;
-  }
-  static constexpr const char* kNames[] = {"r", "g", "b", "a"};
-  std::uint8_t read[4];
-  for (int i = 0; i < 4; ++i) {
-    auto it = json.find(kNames[i]);
-    if (it == json.end()) {
-      error = std::string("component \"") + kNames[i] + "\" is missing";
-      return false;
-    }
-    std::int64_t v = 0;
-    std::string why;
-    if (!IntegerFrom(*it, 0, 255, v, why)) {
-      error = std::string("component \"") + kNames[i] + "\": " + why;
-      return false;
-    }
-    read[i] = static_cast<std::uint8_t>(v);
-  }
-  c = Engine::Color32(read[0], read[1], read[2], read[3]);
-  return true;
+  return Components(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, ByteFrom, error);
 }
 
 bool ValueFromJson(const Json& json, AssetRef& value, std::string& error) {
@@ -340,16 +308,10 @@ std::string PrefsTables::GetString(const std::string& key, const std::string& de
 
 PrefsType::Json PrefsTables::ToJson() const {
   PrefsType::Json json = PrefsType::Json::object();
-  json["Int"] = Int.ToJson();
-  json["String"] = String.ToJson();
-  json["Float"] = Float.ToJson();
-  json["Bool"] = Bool.ToJson();
-  json["Quaternion"] = Quaternion.ToJson();
-  json["Vector2"] = Vector2.ToJson();
-  json["Vector3"] = Vector3.ToJson();
-  json["Sprite"] = Sprite.ToJson();
-  json["Color"] = Color.ToJson();
-  json["Color32"] = Color32.ToJson();
+  EachTable(*this, [&](const char* name, const auto& table) {
+    json[name] = table.ToJson();
+    return true;
+  });
   return json;
 }
 
@@ -376,12 +338,7 @@ bool PrefsTables::FromJson(const PrefsType::Json& json, PrefsTables& out, std::s
     return false;
   }
   PrefsTables t;
-  if (!ReadTable(json, "Int", t.Int, error) || !ReadTable(json, "String", t.String, error) ||
-      !ReadTable(json, "Float", t.Float, error) || !ReadTable(json, "Bool", t.Bool, error) ||
-      !ReadTable(json, "Quaternion", t.Quaternion, error) || !ReadTable(json, "Vector2", t.Vector2, error) ||
-      !ReadTable(json, "Vector3", t.Vector3, error) || !ReadTable(json, "Sprite", t.Sprite, error) ||
-      !ReadTable(json, "Color", t.Color, error) || !ReadTable(json, "Color32", t.Color32, error))
-    return false;
+  if (!EachTable(t, [&](const char* name, auto& table) { return ReadTable(json, name, table, error); })) return false;
   out = std::move(t);
   return true;
 }

@@ -35,7 +35,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -144,12 +143,7 @@ public:
     Json keys = Json::array();
     for (const auto& k : Keys) keys.push_back(k);
     Json values = Json::array();
-    for (std::size_t i = 0; i < Values.size(); ++i) {
-      if constexpr (std::is_same_v<T, bool>)
-        values.push_back(ValueToJson(static_cast<bool>(Values[i])));
-      else
-        values.push_back(ValueToJson(Values[i]));
-    }
+    for (const auto& v : Values) values.push_back(ValueToJson(v));
     Json json = Json::object();
     json["Keys"] = std::move(keys);
     json["Values"] = std::move(values);
@@ -245,6 +239,16 @@ struct PrefsTables {
   PrefsType::SpritePrefs Sprite;
   PrefsType::ColorPrefs Color;
   PrefsType::Color32Prefs Color32;
+
+  // Calls f(name, table) for the ten tables in field order, with their JSON
+  // names, until f returns false; returns whether it never did. `Tables` is
+  // PrefsTables or const PrefsTables.
+  template <class Tables, class F>
+  static bool EachTable(Tables& t, F&& f) {
+    return f("Int", t.Int) && f("String", t.String) && f("Float", t.Float) && f("Bool", t.Bool) &&
+           f("Quaternion", t.Quaternion) && f("Vector2", t.Vector2) && f("Vector3", t.Vector3) &&
+           f("Sprite", t.Sprite) && f("Color", t.Color) && f("Color32", t.Color32);
+  }
 
   // These three reach only some of the tables, so that keys kept in the
   // others (through their own table's methods) survive them:

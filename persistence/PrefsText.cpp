@@ -155,10 +155,7 @@ void WriteTable(const char* name, const PrefsType::KeyValuePair<T>& table, bool 
   out += "],\"Values\":[";
   for (std::size_t i = 0; i < table.Values.size(); ++i) {
     if (i) out += ',';
-    if constexpr (std::is_same_v<T, bool>)
-      WriteValue(static_cast<bool>(table.Values[i]), out);
-    else
-      WriteValue(table.Values[i], out);
+    WriteValue(table.Values[i], out);
   }
   out += "]}";
 }
@@ -166,12 +163,11 @@ void WriteTable(const char* name, const PrefsType::KeyValuePair<T>& table, bool 
 // A generous guess of the text's size, so that it is allocated once.
 std::size_t SizeHint(const PrefsTables& t) {
   std::size_t keys = 0, chars = 0;
-  auto count = [&](const auto& table) {
+  PrefsTables::EachTable(t, [&](const char*, const auto& table) {
     keys += table.Keys.size();
     for (const auto& k : table.Keys) chars += k.size();
-  };
-  count(t.Int), count(t.String), count(t.Float), count(t.Bool), count(t.Quaternion), count(t.Vector2);
-  count(t.Vector3), count(t.Sprite), count(t.Color), count(t.Color32);
+    return true;
+  });
   for (const auto& s : t.String.Values) chars += s.size();
   for (const auto& s : t.Sprite.Values) chars += s.path.size();
   return 256 + chars + keys * 48;
@@ -439,22 +435,15 @@ private:
     return Take('}');
   }
 
-  bool Value(Engine::Quaternion& v) {
-    float* parts[] = {&v.x, &v.y, &v.z, &v.w};
-    return Members({"x", "y", "z", "w"}, [&](std::size_t i) { return Value(*parts[i]); });
+  template <std::size_t N>
+  bool Floats(const char* const (&names)[N], float* const (&parts)[N]) {
+    return Members(names, [&](std::size_t i) { return Value(*parts[i]); });
   }
-  bool Value(Engine::Vector2& v) {
-    float* parts[] = {&v.x, &v.y};
-    return Members({"x", "y"}, [&](std::size_t i) { return Value(*parts[i]); });
-  }
-  bool Value(Engine::Vector3& v) {
-    float* parts[] = {&v.x, &v.y, &v.z};
-    return Members({"x", "y", "z"}, [&](std::size_t i) { return Value(*parts[i]); });
-  }
-  bool Value(Engine::Color& c) {
-    float* parts[] = {&c.r, &c.g, &c.b, &c.a};
-    return Members({"r", "g", "b", "a"}, [&](std::size_t i) { return Value(*parts[i]); });
-  }
+
+  bool Value(Engine::Quaternion& v) { return Floats({"x", "y", "z", "w"}, {&v.x, &v.y, &v.z, &v.w}); }
+  bool Value(Engine::Vector2& v) { return Floats({"x", "y"}, {&v.x, &v.y}); }
+  bool Value(Engine::Vector3& v) { return Floats({"x", "y", "z"}, {&v.x, &v.y, &v.z}); }
+  bool Value(Engine::Color& c) { return Floats({"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}); }
   bool Value(Engine::Color32& c) {
     std::uint8_t* parts[] = {&c.r, &c.g, &c.b, &c.a};
     return Members({"r", "g", "b", "a"}, [&](std::size_t i) {
@@ -491,21 +480,7 @@ private:
           if (!List(table.Keys, [&](std::string& k) { return String(k); })) return false;
         } else if (name == "Values" && !values) {
           values = true;
-          if constexpr (std::is_same_v<T, bool>) {
-            // std::vector<bool> has no bool& to read into.
-            if (!Take('[')) return false;
-            table.Values.clear();
-            if (!Take(']')) {
-              do {
-                bool b = false;
-                if (!Value(b)) return false;
-                table.Values.push_back(b);
-              } while (Take(','));
-              if (!Take(']')) return false;
-            }
-          } else {
-            if (!List(table.Values, [&](T& v) { return Value(v); })) return false;
-          }
+          if (!List(table.Values, [&](T& v) { return Value(v); })) return false;
         } else {
           return false;
         }
@@ -515,25 +490,20 @@ private:
     return table.Keys.size() == table.Values.size();
   }
 
+  // The table `name`, once; `seen` has a bit for each table already read.
   bool Table(const std::string& name, PrefsTables& t, unsigned& seen) {
-    static constexpr const char* kNames[] = {"Int",     "String",  "Float",  "Bool",  "Quaternion",
-                                             "Vector2", "Vector3", "Sprite", "Color", "Color32"};
-    unsigned index = 0;
-    while (index < 10 && name != kNames[index]) ++index;
-    if (index == 10 || (seen & (1u << index))) return false;
-    seen |= 1u << index;
-    switch (index) {
-      case 0: return ReadTable(t.Int);
-      case 1: return ReadTable(t.String);
-      case 2: return ReadTable(t.Float);
-      case 3: return ReadTable(t.Bool);
-      case 4: return ReadTable(t.Quaternion);
-      case 5: return ReadTable(t.Vector2);
-      case 6: return ReadTable(t.Vector3);
-      case 7: return ReadTable(t.Sprite);
-      case 8: return ReadTable(t.Color);
-      default: return ReadTable(t.Color32);
-    }
+    unsigned bit = 1;
+    bool read = false;
+    PrefsTables::EachTable(t, [&](const char* tableName, auto& table) {
+      if (name != tableName) {
+        bit <<= 1;
+        return true;
+      }
+      read = !(seen & bit) && ReadTable(table);
+      seen |= bit;
+      return false;
+    });
+    return read;
   }
 
   const unsigned char* p_;
@@ -546,16 +516,12 @@ void Write(const PrefsTables& t, std::string& out) {
   out.clear();
   out.reserve(SizeHint(t));
   out += '{';
-  WriteTable("Int", t.Int, true, out);
-  WriteTable("String", t.String, false, out);
-  WriteTable("Float", t.Float, false, out);
-  WriteTable("Bool", t.Bool, false, out);
-  WriteTable("Quaternion", t.Quaternion, false, out);
-  WriteTable("Vector2", t.Vector2, false, out);
-  WriteTable("Vector3", t.Vector3, false, out);
-  WriteTable("Sprite", t.Sprite, false, out);
-  WriteTable("Color", t.Color, false, out);
-  WriteTable("Color32", t.Color32, false, out);
+  bool first = true;
+  PrefsTables::EachTable(t, [&](const char* name, const auto& table) {
+    WriteTable(name, table, first, out);
+    first = false;
+    return true;
+  });
   out += '}';
 }
 

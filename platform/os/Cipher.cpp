@@ -1,6 +1,5 @@
 #include "platform/os/Cipher.h"
 
-#include <array>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -12,18 +11,6 @@
 
 namespace Engine {
 namespace {
-
-// The value of each Base64 character, -1 for every other byte. A table, as
-// cipher text is random and a chain of range tests would mispredict.
-constexpr std::array<signed char, 256> kBase64Values = [] {
-  std::array<signed char, 256> t{};
-  t.fill(-1);
-  const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
-  return t;
-}();
-
-int Base64Value(char c) { return kBase64Values[static_cast<unsigned char>(c)]; }
 
 std::string DescribeChar(char c) {
   auto u = static_cast<unsigned char>(c);
@@ -43,8 +30,7 @@ bool Cipher::IsCanonicalBase64(std::string_view text, std::string& error) {
     error = "invalid Base64: length " + std::to_string(n) + " is not a multiple of 4";
     return false;
   }
-  std::size_t pad = 0;
-  if (n >= 1 && text[n - 1] == '=') pad = (n >= 2 && text[n - 2] == '=') ? 2 : 1;
+  const std::size_t pad = Base64Padding(text);
   for (std::size_t i = 0; i < n - pad; ++i) {
     if (Base64Value(text[i]) < 0) {
       error = "invalid Base64: " + DescribeChar(text[i]) + " at offset " + std::to_string(i);
@@ -64,6 +50,12 @@ bool Cipher::IsCanonicalBase64(std::string_view text, std::string& error) {
   return true;
 }
 
+std::size_t Cipher::Base64Padding(std::string_view text) {
+  const std::size_t n = text.size();
+  if (n == 0 || text[n - 1] != '=') return 0;
+  return n >= 2 && text[n - 2] == '=' ? 2 : 1;
+}
+
 bool Cipher::CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error) {
   if (key.size() != kKeySize) {
     error = "AES-256 key must be 32 bytes, not " + std::to_string(key.size());
@@ -74,6 +66,12 @@ bool Cipher::CheckKeyAndIv(std::string_view key, std::string_view iv, std::strin
     return false;
   }
   return true;
+}
+
+bool Cipher::CheckWholeBlocks(std::string_view cipherText, std::string& error) {
+  if (cipherText.size() % kBlockSize == 0) return true;
+  error = "cipher text of " + std::to_string(cipherText.size()) + " bytes is not a whole number of 16-byte blocks";
+  return false;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -170,11 +168,7 @@ public:
   bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText, std::string& plain,
                      std::string& error) const override {
     plain.clear();
-    if (!CheckKeyAndIv(key, iv, error)) return false;
-    if (cipherText.size() % kBlockSize != 0) {
-      error = "cipher text of " + std::to_string(cipherText.size()) + " bytes is not a whole number of 16-byte blocks";
-      return false;
-    }
+    if (!CheckKeyAndIv(key, iv, error) || !CheckWholeBlocks(cipherText, error)) return false;
     return AesCbc(false, key, iv, cipherText, {}, plain, error);
   }
 
@@ -196,8 +190,7 @@ public:
   bool Base64Decode(std::string_view text, std::string& bytes, std::string& error) const override {
     bytes.clear();
     if (!IsCanonicalBase64(text, error)) return false;
-    std::size_t pad = 0;
-    if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+    const std::size_t pad = Base64Padding(text);
     constexpr std::size_t kChunk = 4 * 64 * 1024;
     bytes.resize(text.size() / 4 * 3);
     std::size_t written = 0;

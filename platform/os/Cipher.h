@@ -25,6 +25,7 @@
 // builds. A build without it (the web build) supplies its own Default() from
 // another source file; every implementation must produce the same bytes.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -55,9 +56,27 @@ public:
   // The strict-form test that Base64Decode applies, shared by all
   // implementations. On failure `error` says what is wrong and where.
   static bool IsCanonicalBase64(std::string_view text, std::string& error);
+  // The number of "=" that end `text`: 0, 1 or 2.
+  static std::size_t Base64Padding(std::string_view text);
   // The key and IV sizes that AES-256-CBC takes, checked alike by all
   // implementations; `error` names the wrong one and its size.
   static bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error);
+  // The whole number of 16-byte blocks that AES-256-CBC decryption takes,
+  // checked alike by all implementations; `error` gives the size.
+  static bool CheckWholeBlocks(std::string_view cipherText, std::string& error);
+
+protected:
+  // The Base64 alphabet of RFC 4648 section 4, for every implementation.
+  static constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  // The value of each Base64 character, -1 for every other byte. A table, as
+  // cipher text is random and a chain of range tests would mispredict.
+  static constexpr std::array<signed char, 256> kBase64Values = [] {
+    std::array<signed char, 256> t{};
+    t.fill(-1);
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<signed char>(i);
+    return t;
+  }();
+  static int Base64Value(char c) { return kBase64Values[static_cast<unsigned char>(c)]; }
 };
 
 }  // namespace Engine

@@ -242,15 +242,6 @@ private:
 
 const unsigned char* U8(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-constexpr std::array<signed char, 256> kValues = [] {
-  std::array<signed char, 256> t{};
-  t.fill(-1);
-  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
-  return t;
-}();
-
 }  // namespace
 
 const PortableCipher& PortableCipher::Instance() {
@@ -320,11 +311,7 @@ bool PortableCipher::AesCbcEncrypt(std::string_view key, std::string_view iv, st
 bool PortableCipher::AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText,
                                    std::string& plain, std::string& error) const {
   plain.clear();
-  if (!CheckKeyAndIv(key, iv, error)) return false;
-  if (cipherText.size() % kBlockSize != 0) {
-    error = "cipher text of " + std::to_string(cipherText.size()) + " bytes is not a whole number of 16-byte blocks";
-    return false;
-  }
+  if (!CheckKeyAndIv(key, iv, error) || !CheckWholeBlocks(cipherText, error)) return false;
   const Aes256 aes(U8(key));
   Block previous, block;
   std::memcpy(previous.data(), iv.data(), kBlockSize);
@@ -346,17 +333,17 @@ std::string PortableCipher::Base64Encode(std::string_view bytes) const {
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
     std::uint32_t v = (std::uint32_t{p[i]} << 16) | (std::uint32_t{p[i + 1]} << 8) | p[i + 2];
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += kAlphabet[(v >> 6) & 63];
-    out += kAlphabet[v & 63];
+    out += kBase64Alphabet[v >> 18];
+    out += kBase64Alphabet[(v >> 12) & 63];
+    out += kBase64Alphabet[(v >> 6) & 63];
+    out += kBase64Alphabet[v & 63];
   }
   if (std::size_t rest = bytes.size() - i; rest > 0) {
     std::uint32_t v = std::uint32_t{p[i]} << 16;
     if (rest == 2) v |= std::uint32_t{p[i + 1]} << 8;
-    out += kAlphabet[v >> 18];
-    out += kAlphabet[(v >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    out += kBase64Alphabet[v >> 18];
+    out += kBase64Alphabet[(v >> 12) & 63];
+    out += rest == 2 ? kBase64Alphabet[(v >> 6) & 63] : '=';
     out += '=';
   }
   return out;
@@ -365,13 +352,12 @@ std::string PortableCipher::Base64Encode(std::string_view bytes) const {
 bool PortableCipher::Base64Decode(std::string_view text, std::string& bytes, std::string& error) const {
   bytes.clear();
   if (!IsCanonicalBase64(text, error)) return false;
-  std::size_t pad = 0;
-  if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+  const std::size_t pad = Base64Padding(text);
   bytes.reserve(text.size() / 4 * 3);
   for (std::size_t i = 0; i < text.size(); i += 4) {
     std::uint32_t v = 0;
     for (std::size_t k = 0; k < 4; ++k) {
-      signed char c = kValues[static_cast<unsigned char>(text[i + k])];
+      int c = Base64Value(text[i + k]);
       v = (v << 6) | static_cast<std::uint32_t>(c < 0 ? 0 : c);  // '=' counts as zero bits
     }
     bytes += static_cast<char>(v >> 16);

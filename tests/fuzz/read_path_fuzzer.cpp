@@ -41,9 +41,9 @@ std::string GeneralText(const Vesk::PrefsTables& t) {
 void ReadJson(const std::string& text) {
   Vesk::PrefsTables tables;
   std::string error;
+  const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
   Vesk::PrefsTables direct;
   if (Vesk::PrefsText::TryRead(text, direct)) {
-    auto json = nlohmann::ordered_json::parse(text, nullptr, false);
     Vesk::PrefsTables general;
     Check(!json.is_discarded() && Vesk::PrefsTables::FromJson(json, general, error));
     Check(GeneralText(general) == GeneralText(direct));
@@ -55,7 +55,6 @@ void ReadJson(const std::string& text) {
     Check(Vesk::PrefsTables::FromJsonText(written, again, error));
     Check(again.ToJsonText() == written);
   }
-  auto json = nlohmann::ordered_json::parse(text, nullptr, false);
   if (!json.is_discarded()) {
     Vesk::DateTime date;
     if (Vesk::DateTime::FromJson(json, date, error)) (void)date.TimeUntilNextDay().ToString();

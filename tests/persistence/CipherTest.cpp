@@ -5,51 +5,19 @@
 
 #include <string>
 
+#include "CipherVectors.h"
 #include "platform/os/Cipher.h"
 
+using CipherVectors::Hex;
+using CipherVectors::Unhex;
 using Engine::Cipher;
 
-namespace {
-
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-std::string Unhex(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
-}
-
-struct Pbkdf2Case {
-  std::string password, salt;
-  int iterations;
-  std::size_t length;
-  const char* expected;
-};
-
-}  // namespace
-
-// RFC 6070 (the case of 16777216 iterations is left out for its run time).
+// The published vectors are in CipherVectors.h.
 TEST(Pbkdf2HmacSha1, MatchesRfc6070Vectors) {
-  const Pbkdf2Case cases[] = {
-      {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
-      {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
-      {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
-      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
-       "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-      {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : CipherVectors::kPbkdf2) {
     std::string key, error;
     ASSERT_TRUE(Cipher::Default().Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length, key, error)) << error;
-    EXPECT_EQ(Hex(key), c.expected) << c.password << " / " << c.iterations;
+    EXPECT_EQ(Hex(key), c.key) << c.password << " / " << c.iterations;
   }
 }
 
@@ -59,28 +27,22 @@ TEST(Pbkdf2HmacSha1, RejectsZeroIterations) {
   EXPECT_FALSE(error.empty());
 }
 
-// NIST SP 800-38A, F.2.5 (CBC-AES256.Encrypt) and F.2.6 (Decrypt).
+// NIST SP 800-38A F.2.5 (CBC-AES256.Encrypt) and F.2.6 (Decrypt), and FIPS 197 C.3.
 TEST(AesCbc, MatchesSp800_38aCbcAes256) {
-  const std::string key = Unhex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
-  const std::string iv = Unhex("000102030405060708090a0b0c0d0e0f");
-  const std::string plain = Unhex(
-      "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-      "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
-  const char* cipher =
-      "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
-      "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b";
-  std::string out, back, error;
-  ASSERT_TRUE(Cipher::Default().AesCbcEncrypt(key, iv, plain, out, error)) << error;
-  EXPECT_EQ(Hex(out), cipher);
-  ASSERT_TRUE(Cipher::Default().AesCbcDecrypt(key, iv, out, back, error)) << error;
-  EXPECT_EQ(back, plain);
+  for (const auto& c : CipherVectors::kAesCbc) {
+    const std::string key = Unhex(c.key), iv = Unhex(c.iv), plain = Unhex(c.plain);
+    std::string out, back, error;
+    ASSERT_TRUE(Cipher::Default().AesCbcEncrypt(key, iv, plain, out, error)) << error;
+    EXPECT_EQ(Hex(out), c.cipher);
+    ASSERT_TRUE(Cipher::Default().AesCbcDecrypt(key, iv, out, back, error)) << error;
+    EXPECT_EQ(back, plain);
+  }
 }
 
 // The plaintext is zero-filled to whole blocks, and decryption removes
 // nothing: the first vector block with its tail zeroed.
 TEST(AesCbc, ZeroFillsToWholeBlocksAndKeepsTheFill) {
-  const std::string key = Unhex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
-  const std::string iv = Unhex("000102030405060708090a0b0c0d0e0f");
+  const std::string key = Unhex(CipherVectors::kAesCbc[0].key), iv = Unhex(CipherVectors::kAesCbc[0].iv);
   const Cipher& c = Cipher::Default();
   std::string error;
   for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u}) {
@@ -105,13 +67,8 @@ TEST(AesCbc, RejectsBadKeyIvAndPartialBlocks) {
   EXPECT_TRUE(out.empty());
 }
 
-// RFC 4648, section 10.
 TEST(Base64, MatchesRfc4648Vectors) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-  };
-  for (auto [plain, text] : cases) {
+  for (auto [plain, text] : CipherVectors::kBase64) {
     EXPECT_EQ(Cipher::Default().Base64Encode(plain), text);
     std::string bytes, error;
     ASSERT_TRUE(Cipher::Default().Base64Decode(text, bytes, error)) << text << ": " << error;

@@ -3,28 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "TempDir.h"
+#include "CipherVectors.h"
+#include "SaveFiles.h"
 #include "persistence/Cryptography.h"
 #include "persistence/RecordStream.h"
 #include "platform/engine/Log.h"
 
+using SaveFiles::ReadFixture;
+using SaveFiles::WriteBytes;
 using Vesk::CipherKeys;
 using Vesk::Cryptography;
 
 namespace {
-
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(SLIME_FIXTURE_DIR) + "/persistence/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string MustEncrypt(const std::string& text) {
   std::string out, error;
@@ -53,9 +45,7 @@ TEST(Cryptography, ProjectKeysGiveTheKnownCipherText) {
   std::string key, error;
   ASSERT_TRUE(Cryptography::Keys(keys, error)) << error;
   ASSERT_TRUE(Cryptography::DeriveKey(keys, key, error)) << error;
-  std::string hex;
-  for (unsigned char c : key) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
-  EXPECT_EQ(hex, "92f0c9d5454632f0d55d0ccf9f44e9db11268e7f2d35cadbf429f2b605367ea5");
+  EXPECT_EQ(CipherVectors::Hex(key), "92f0c9d5454632f0d55d0ccf9f44e9db11268e7f2d35cadbf429f2b605367ea5");
   EXPECT_EQ(MustEncrypt("Hello, slime!"), "Pt+YjehgUPEeJGMy8nhX7A==");
   EXPECT_EQ(MustEncrypt(std::string(16, 'a')), "dhfyIl3gUNwI4HVeK2lcpQ==");
   EXPECT_EQ(MustEncrypt(std::string(17, 'a')), "dhfyIl3gUNwI4HVeK2lcpdzIZRGddWyoL/L0RCZmfJk=");
@@ -180,7 +170,7 @@ TEST(CipherKeys, LoadNamesTheFileAndTheFault) {
   std::string error;
   EXPECT_FALSE(CipherKeys::Load(dir.File("absent.json"), keys, error));
   EXPECT_NE(error.find("absent.json"), std::string::npos) << error;
-  WriteText(dir.File("broken.json"), "{\"passwordHash\": ");
+  WriteBytes(dir.File("broken.json"), "{\"passwordHash\": ");
   EXPECT_FALSE(CipherKeys::Load(dir.File("broken.json"), keys, error));
   EXPECT_NE(error.find("broken.json: not valid JSON"), std::string::npos) << error;
 }
@@ -201,8 +191,8 @@ TEST(Cryptography, MissingKeyFileFailsEveryCall) {
 
 TEST(Cryptography, KeyFileIsFixedOnceLoaded) {
   TempDir dir;
-  WriteText(dir.File("keys.json"),
-            R"({"passwordHash":"テスト用の鍵","saltKey":"test salt 1234","viKey":"ivivivivivivivIV"})");
+  WriteBytes(dir.File("keys.json"),
+             R"({"passwordHash":"テスト用の鍵","saltKey":"test salt 1234","viKey":"ivivivivivivivIV"})");
   ASSERT_TRUE(Cryptography::UseKeyFile(dir.File("keys.json")));
   std::string sealed, error;
   ASSERT_TRUE(Cryptography::Encrypt("x", sealed, error)) << error;

@@ -47,12 +47,6 @@ int ErrorLines(const LogCapture& log) {
   return n;
 }
 
-std::size_t EntryCount(const std::string& dir) {
-  std::size_t n = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++n;
-  return n;
-}
-
 }  // namespace
 
 TEST(FileStore, FileNameOfEachType) {

@@ -21,16 +21,6 @@
 using Engine::Files;
 using Engine::Threads;
 
-namespace {
-
-std::size_t EntryCount(const std::string& dir) {
-  std::size_t n = 0;
-  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++n;
-  return n;
-}
-
-}  // namespace
-
 TEST(Files, WriteThenReadGivesTheBytesBack) {
   TempDir dir;
   const std::string path = dir.File("data.bin");

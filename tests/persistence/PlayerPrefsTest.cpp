@@ -3,10 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "SaveFiles.h"
 #include "persistence/Device.h"
@@ -42,27 +39,6 @@ void FillRichly(PrefsTables& t) {
   t.Sprite.InitKey("none", PrefsType::SpriteRef{});
   t.Color.InitKey("tint", {0.25f, 0.5f, 0.75f, 1});
   t.Color32.InitKey("tint", {255, 128, 0, 255});
-}
-
-struct Outcome {
-  int exitCode = -1;
-  std::string output;
-};
-
-// Runs slime-save with `input` on its standard input.
-Outcome RunSaveTool(const std::string& args, const std::string& input = "") {
-  const std::string in = SaveFiles::Path("../slime-save-stdin-" + std::to_string(::getpid()));
-  const std::string out = in + ".out";
-  SaveFiles::WriteBytes(in, input);
-  std::string command =
-      "'" + std::string(SLIME_BINARY_DIR) + "/slime-save' " + args + " < '" + in + "' > '" + out + "' 2>&1";
-  int status = std::system(command.c_str());
-  Outcome o;
-  if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
-  o.output = SaveFiles::ReadBytes(out);
-  std::remove(in.c_str());
-  std::remove(out.c_str());
-  return o;
 }
 
 }  // namespace
@@ -156,7 +132,7 @@ TEST(PlayerPrefs, OwnTextIsTheTextOfItsFields) {
 TEST(PlayerPrefs, SlimeSaveDumpShowsTheStoresFile) {
   FillRichly(*PlayerPrefs::instance());
   PlayerPrefs::Save();
-  Outcome o = RunSaveTool("dump '" + PrefsPath() + "'");
+  SaveFiles::ToolOutcome o = SaveFiles::RunSaveTool("dump '" + PrefsPath() + "'");
   ASSERT_EQ(o.exitCode, 0) << o.output;
   EXPECT_EQ(o.output, PlayerPrefs::instance()->ToJsonText() + "\n");
 }
@@ -167,7 +143,7 @@ TEST(PlayerPrefs, FileMadeBySlimeSaveOpensWithTheSameValues) {
   FillRichly(made);
   // Spaces and line breaks as a person would type them: the tool writes compact text.
   std::string typed = Engine::Json::parse(made.ToJsonText()).dump(2);
-  Outcome w = RunSaveTool("write '" + PrefsPath() + "'", typed);
+  SaveFiles::ToolOutcome w = SaveFiles::RunSaveTool("write '" + PrefsPath() + "'", typed);
   ASSERT_EQ(w.exitCode, 0) << w.output;
 
   LogCapture log;

@@ -4,23 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
+#include "SaveFiles.h"
 #include "persistence/PrefsTables.h"
 #include "platform/engine/Log.h"
 
+using SaveFiles::ReadFixture;
 using Vesk::PrefsTables;
 using namespace Vesk::PrefsType;
 
 namespace {
-
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(SLIME_FIXTURE_DIR) + "/persistence/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Puts `key` into every one of the ten tables.
 void FillEveryTable(PrefsTables& t, const std::string& key) {

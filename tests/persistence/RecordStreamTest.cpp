@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "SaveFiles.h"
 #include "persistence/RecordStream.h"
 
+using SaveFiles::ReadFixture;
 using Vesk::RecordStream;
 
 namespace {
-
-std::string ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(SLIME_FIXTURE_DIR) + "/persistence/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Bytes(std::initializer_list<int> values) {
   std::string out;

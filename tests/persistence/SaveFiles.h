@@ -1,13 +1,15 @@
 #pragma once
-// Helpers for tests of saved files: the data directory, reading a saved file
-// back to its JSON text, writing one from JSON text, a second saved class,
-// and running a scenario as an unprivileged user.
+// Helpers for tests of saved files: the data directory, the fixtures,
+// reading a saved file back to its JSON text, writing one from JSON text, a
+// second saved class, running the slime-save tool, and running a scenario as
+// an unprivileged user.
 //
 //   std::string json;
 //   ASSERT_TRUE(SaveFiles::Decode(SaveFiles::Path("(PlayerPrefs).zu"), json));
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -17,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TempDir.h"
 #include "persistence/Cryptography.h"
 #include "persistence/RecordStream.h"
 #include "persistence/Serializable.h"
@@ -36,6 +39,10 @@ inline std::string ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// A fixture of the persistence tests (tests/fixtures/persistence/NAME), and its bytes.
+inline std::string Fixture(const std::string& name) { return std::string(SLIME_FIXTURE_DIR) + "/persistence/" + name; }
+inline std::string ReadFixture(const std::string& name) { return ReadBytes(Fixture(name)); }
 
 // The JSON text a saved file holds; false when it is not a readable one.
 inline bool Decode(const std::string& path, std::string& json) {
@@ -63,6 +70,25 @@ public:
 
 inline void RegisterNotes() {
   if (!Engine::Types::Find("Notes")) Engine::Types::Register<Notes>("Notes");
+}
+
+struct ToolOutcome {
+  int exitCode = -1;   // -1: ended by a signal
+  std::string output;  // standard output and standard error together
+};
+
+// Runs the slime-save tool through the shell with `input` on its standard input.
+inline ToolOutcome RunSaveTool(const std::string& args, const std::string& input = "") {
+  TempDir scratch;
+  const std::string in = scratch.File("stdin"), out = scratch.File("out");
+  WriteBytes(in, input);
+  std::string command =
+      "'" + std::string(SLIME_BINARY_DIR) + "/slime-save' " + args + " < '" + in + "' > '" + out + "' 2>&1";
+  int status = std::system(command.c_str());
+  ToolOutcome o;
+  if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
+  o.output = ReadBytes(out);
+  return o;
 }
 
 // Runs `scenario` in a child process as the user "nobody" (as itself when

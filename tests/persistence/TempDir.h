@@ -3,7 +3,9 @@
 //
 //   TempDir dir;
 //   std::string path = dir.File("(PlayerPrefs).zu");
+//   EXPECT_EQ(EntryCount(dir.Path()), 1u);
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -28,3 +30,10 @@ public:
 private:
   std::string path_;
 };
+
+// The number of entries in the directory `dir`.
+inline std::size_t EntryCount(const std::string& dir) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}

@@ -7,31 +7,18 @@
 #include <random>
 #include <string>
 
+#include "persistence/CipherVectors.h"
 #include "platform/os/Cipher.h"
 #include "platform/os/CipherPortable.h"
 
+using CipherVectors::Hex;
+using CipherVectors::Unhex;
 using Engine::Cipher;
 using Engine::PortableCipher;
 
 namespace {
 
 const PortableCipher& Portable() { return PortableCipher::Instance(); }
-
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
-std::string Unhex(const std::string& hex) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return out;
-}
 
 std::string RandomBytes(std::mt19937& rng, std::size_t n) {
   std::string s(n, '\0');
@@ -91,22 +78,9 @@ TEST(PortableHmacSha1, MatchesRfc2202Vectors) {
   for (const auto& c : cases) EXPECT_EQ(Hex(PortableCipher::HmacSha1(c.key, c.data)), c.mac) << c.data;
 }
 
-// RFC 6070 (the case of 16777216 iterations is left out for its run time).
+// RFC 6070 (CipherVectors.h).
 TEST(PortablePbkdf2, MatchesRfc6070Vectors) {
-  const struct {
-    std::string password, salt;
-    int iterations;
-    std::size_t length;
-    const char* key;
-  } cases[] = {
-      {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
-      {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
-      {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
-      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
-       "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
-      {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : CipherVectors::kPbkdf2) {
     std::string key, error;
     ASSERT_TRUE(Portable().Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length, key, error)) << error;
     EXPECT_EQ(Hex(key), c.key) << c.password << " / " << c.iterations;
@@ -122,20 +96,9 @@ TEST(PortablePbkdf2, RejectsZeroIterationsLikeOpenSsl) {
   EXPECT_FALSE(Cipher::Default().Pbkdf2HmacSha1("p", "saltsalt", 0, 32, nativeKey, nativeError));
 }
 
-// NIST SP 800-38A F.2.5 / F.2.6, and FIPS 197 appendix C.3 (one block, IV 0).
+// NIST SP 800-38A F.2.5 / F.2.6, and FIPS 197 appendix C.3 (CipherVectors.h).
 TEST(PortableAesCbc, MatchesPublishedVectors) {
-  const struct {
-    const char *key, *iv, *plain, *cipher;
-  } cases[] = {
-      {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "000102030405060708090a0b0c0d0e0f",
-       "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-       "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710",
-       "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
-       "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"},
-      {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "00000000000000000000000000000000",
-       "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : CipherVectors::kAesCbc) {
     std::string out, back, error;
     ASSERT_TRUE(Portable().AesCbcEncrypt(Unhex(c.key), Unhex(c.iv), Unhex(c.plain), out, error)) << error;
     EXPECT_EQ(Hex(out), c.cipher);
@@ -171,13 +134,9 @@ TEST(PortableAesCbc, RejectsWhatOpenSslRejects) {
   }
 }
 
-// RFC 4648 section 10, both ways.
+// RFC 4648 section 10 (CipherVectors.h), both ways.
 TEST(PortableBase64, MatchesRfc4648Vectors) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-  };
-  for (const auto& [plain, text] : cases) {
+  for (const auto& [plain, text] : CipherVectors::kBase64) {
     EXPECT_EQ(Portable().Base64Encode(plain), text);
     std::string bytes, error;
     ASSERT_TRUE(Portable().Base64Decode(text, bytes, error)) << text << ": " << error;
