@@ -9,8 +9,20 @@
 
 namespace App {
 namespace {
-const char* kPourTools[] = {"Water", "Borax", "ColorBottle", "ColorBottleRainBow"};
-const char* kSpoons[] = {"Spoon", "ColorSpoon"};
+// The one-finger tools in the order they are looked for, where each is
+// brought to over the bowl (world offset from it), and whether it stirs
+// there (the spoons) or is let go (the pouring containers).
+struct Tool {
+  const char* name;
+  Engine::Vector3 onBowl;
+  bool stirs;
+};
+constexpr Tool kTools[] = {{"Water", {0.7f, 1.6f, 0}, false},
+                           {"Borax", {-0.6f, 1.6f, 0}, false},
+                           {"ColorBottle", {-0.6f, 1.6f, 0}, false},
+                           {"ColorBottleRainBow", {-0.6f, 1.6f, 0}, false},
+                           {"Spoon", {0, 1.3f, 0}, true},
+                           {"ColorSpoon", {0, 1.3f, 0}, true}};
 constexpr int kDragFrames = 32;   // about half a second
 constexpr int kLookPause = 20;    // a child looks before reaching
 
@@ -49,27 +61,20 @@ void Autoplay::Tick() {
         Begin(Phase::Restart);
         break;
       }
-      if (Shown("Dragger")) {
+      if (auto* dragger = Shown("Dragger")) {
         waitFrames_ = kLookPause;
-        tool_ = Engine::Ref<Engine::SceneObject>(Shown("Dragger"));
+        tool_ = Engine::Ref<Engine::SceneObject>(dragger);
         Begin(Phase::Stretch);
         break;
       }
-      for (const char* name : kPourTools)
-        if (auto* o = Shown(name); o && Touchable(o) && ActiveBowl()) {
+      Engine::SceneObject* bowl = ActiveBowl();
+      if (!bowl) break;
+      for (const Tool& tool : kTools)
+        if (auto* o = Shown(tool.name); o && Touchable(o)) {
           tool_ = Engine::Ref<Engine::SceneObject>(o);
-          Engine::Vector3 bowl = ActiveBowl()->transform()->position();
+          stirs_ = tool.stirs;
           from_ = Gestures::ToScreen(o->transform()->position());
-          to_ = Gestures::ToScreen(bowl + Engine::Vector3(name[0] == 'W' ? 0.7f : -0.6f, 1.6f, 0));
-          waitFrames_ = kLookPause;
-          Begin(Phase::Pause);
-          return;
-        }
-      for (const char* name : kSpoons)
-        if (auto* o = Shown(name); o && Touchable(o) && ActiveBowl()) {
-          tool_ = Engine::Ref<Engine::SceneObject>(o);
-          from_ = Gestures::ToScreen(o->transform()->position());
-          to_ = Gestures::ToScreen(ActiveBowl()->transform()->position() + Engine::Vector3(0, 1.3f, 0));
+          to_ = Gestures::ToScreen(bowl->transform()->position() + tool.onBowl);
           waitFrames_ = kLookPause;
           Begin(Phase::Pause);
           return;
@@ -87,10 +92,7 @@ void Autoplay::Tick() {
     case Phase::Drag: {
       float t = std::min(1.0f, static_cast<float>(frame_) / kDragFrames);
       g_.MoveTo(from_ + (to_ - from_) * Ease(t));
-      if (t >= 1) {
-        bool spoon = tool_ && (tool_->name == "Spoon" || tool_->name == "ColorSpoon");
-        Begin(spoon ? Phase::Stir : Phase::Hold);
-      }
+      if (t >= 1) Begin(tool_ && stirs_ ? Phase::Stir : Phase::Hold);
       break;
     }
     case Phase::Hold:

@@ -46,6 +46,7 @@ private:
   int frame_ = 0;
   int waitFrames_ = 0;
   Engine::Ref<Engine::SceneObject> tool_;
+  bool stirs_ = false;  // tool_ is a spoon
   Engine::Vector2 from_{}, to_{};
   Gestures g_;
 };

@@ -5,8 +5,4 @@
 
 void ColorBottle::OnWaterDropComplete() { GameState::instance->brass->NextStep(); }
 
-void ColorBottle::FallSound() {
-  GameState* gs = GameState::instance.Get();
-  gs->soundFx->clip = gs->onOil;
-  gs->soundFx->Play();
-}
+void ColorBottle::FallSound() { GameState::instance->PlaySoundFx(GameState::instance->onOil); }

@@ -14,21 +14,13 @@ Engine::Vector3 ColorSpoon::ValidateInput(Engine::Vector3 pos) {
   if (Refused(pos)) return Engine::Vector3::NegativeInfinity();
   if (spoonFx->isPaused()) spoonFx->Play();
   GameState::instance->brassRotator->Rotate(0, 0, brassRootRotatorSpeed * Engine::Time::deltaTime);
-  mixedTime += Engine::Time::deltaTime;
-  if (mixedTime >= mixRequirement) {
-    mixedTime = mixRequirement;
-    OnSpoonComplete();
-  }
+  Mix();
   Engine::Vector2 offset = Engine::Vector2(pos.x - originPosition.x, pos.y - originPosition.y);
   offset = Engine::Vector2::ClampMagnitude(offset, radius);
   return {originPosition.x + offset.x, originPosition.y + offset.y, 0};
 }
 
-void ColorSpoon::SpoonSound() {
-  GameState* gs = GameState::instance.Get();
-  gs->soundFx->clip = gs->onColorSpoon;
-  gs->soundFx->Play();
-}
+void ColorSpoon::SpoonSound() { GameState::instance->PlaySoundFx(GameState::instance->onColorSpoon); }
 
 void ColorSpoon::OnSpoonComplete() { GameState::instance->brass->NextStep(); }
 

@@ -6,6 +6,7 @@
 #include "gameplay/GameState.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 void Draggable::Reflect(Engine::TypeBuilder<Draggable>& t) {
@@ -40,6 +41,13 @@ void Draggable::Update() {
   }
   const float nan = std::numeric_limits<float>::quiet_NaN();
   transform()->SetPosition(Vesk::ZuVec3::set(v, nan, nan, 0));
+}
+
+float Draggable::FlightStep(Engine::Vector3 start, const Engine::Transform& target, float speed, float t) {
+  t += Engine::Time::deltaTime * speed;
+  transform()->SetPosition(Engine::Vector3::Lerp(start, target.position(), t));
+  transform()->SetRotation(Engine::Quaternion::Slerp(Engine::Quaternion::identity, target.rotation(), t));
+  return t;
 }
 
 void Draggable::OnBeginDrag() {

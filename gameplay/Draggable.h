@@ -30,6 +30,12 @@ protected:
   virtual void OnBeginDrag();
   virtual void OnDrop();
 
+  // One frame of a flight from `start` to the pose of `target` at `speed`
+  // flights a second: t advances by the frame, and the tool is put that far
+  // along the way and turned that far from upright toward the target's
+  // rotation. Returns the new t; at 1 or more the tool has arrived.
+  float FlightStep(Engine::Vector3 start, const Engine::Transform& target, float speed, float t);
+
 private:
   void OnPointerDown() final;
   void OnPointerUp() final;

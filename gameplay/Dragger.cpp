@@ -68,8 +68,7 @@ void Dragger::Update() {
     if (Records(b.phase)) t1 = {b.position.x, b.position.y, 0};
     Engine::AudioSource* fx = GameState::instance->soundFx.Get();
     if (moved && !fx->isPlaying()) {
-      fx->clip = GameState::instance->onDrag;
-      fx->Play();
+      GameState::instance->PlaySoundFx(GameState::instance->onDrag);
     } else if (!moved && fx->isPlaying()) {
       fx->Stop();
     }

@@ -47,6 +47,11 @@ Engine::Camera* GameState::Camera() {
   return _Camera.Get();
 }
 
+void GameState::PlaySoundFx(const Engine::Ref<Engine::AudioClip>& clip) {
+  soundFx->clip = clip;
+  soundFx->Play();
+}
+
 void GameState::OnDestroy() {
   cup = nullptr;
   borax = water = nullptr;

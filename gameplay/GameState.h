@@ -61,6 +61,8 @@ public:
 
   // The scene's main camera, fetched once and cached.
   Engine::Camera* Camera();
+  // Plays `clip` from its start on the effect source soundFx.
+  void PlaySoundFx(const Engine::Ref<Engine::AudioClip>& clip);
   void ShowTutorial(int id);
   void HideTutorial();
   void Restart();

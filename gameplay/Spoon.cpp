@@ -22,12 +22,16 @@ bool Spoon::Refused(Engine::Vector3 pos) const { return pos == transform()->posi
 Engine::Vector3 Spoon::ValidateInput(Engine::Vector3 pos) {
   if (Refused(pos)) return Engine::Vector3::NegativeInfinity();
   if (!spoonFx->isPlaying()) spoonFx->Play();
+  Mix();
+  return Vesk::ZuVec3::clamp(pos, min->position(), max->position());
+}
+
+void Spoon::Mix() {
   mixedTime += Engine::Time::deltaTime;
   if (mixedTime >= mixRequirement) {
     mixedTime = mixRequirement;
     OnSpoonComplete();
   }
-  return Vesk::ZuVec3::clamp(pos, min->position(), max->position());
 }
 
 void Spoon::OnBeginDrag() {
@@ -47,11 +51,7 @@ void Spoon::OnDrop() {
   GameState::instance->soundFx->Stop();
 }
 
-void Spoon::SpoonSound() {
-  GameState* gs = GameState::instance.Get();
-  gs->soundFx->clip = gs->onSpoon;
-  gs->soundFx->Play();
-}
+void Spoon::SpoonSound() { GameState::instance->PlaySoundFx(GameState::instance->onSpoon); }
 
 void Spoon::OnSpoonComplete() { GameState::instance->cup->NextStep(); }
 
@@ -60,15 +60,12 @@ void Spoon::OnSpoonThrow() { victoryFx->Play(); }
 void Spoon::Dispose() { StartRoutine(DisposeSpoon()); }
 
 Engine::Routine Spoon::DisposeSpoon() {
-  float t = 0;
   Engine::Vector3 start = transform()->position();
   isDrop = true;
   spoonFx->Stop();
   GameState::instance->soundFx->Stop();
-  while (t < 1) {
-    t += Engine::Time::deltaTime * onThrowSpeed;
-    transform()->SetPosition(Engine::Vector3::Lerp(start, throw_->position(), t));
-    transform()->SetRotation(Engine::Quaternion::Slerp(Engine::Quaternion::identity, throw_->rotation(), t));
+  for (float t = 0; t < 1;) {
+    t = FlightStep(start, *throw_, onThrowSpeed, t);
     co_await Engine::WaitForEndOfFrame();
   }
   OnSpoonThrow();

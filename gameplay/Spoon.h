@@ -38,6 +38,9 @@ protected:
 
   // The refusal test shared by both spoons.
   bool Refused(Engine::Vector3 pos) const;
+  // Adds the frame's time to mixedTime; on reaching mixRequirement it stops
+  // there and OnSpoonComplete runs.
+  void Mix();
 
 private:
   Engine::Routine DisposeSpoon();

@@ -3,7 +3,6 @@
 #include "gameplay/Cup.h"
 #include "gameplay/GameState.h"
 #include "platform/engine/Collider2D.h"
-#include "platform/engine/Time.h"
 
 void WaterCup::Reflect(Engine::TypeBuilder<WaterCup>& t) {
   t.Field("drop", &WaterCup::drop);
@@ -56,19 +55,15 @@ void WaterCup::OnWaterDropComplete() { GameState::instance->cup->NextStep(); }
 
 void WaterCup::FallSound() {
   GameState* gs = GameState::instance.Get();
-  gs->soundFx->clip = usingBoraxSound ? gs->onPowder : gs->addWater;
-  gs->soundFx->Play();
+  gs->PlaySoundFx(usingBoraxSound ? gs->onPowder : gs->addWater);
 }
 
 void WaterCup::Dispose() { StartRoutine(DisposeWater()); }
 
 Engine::Routine WaterCup::DropWater() {
-  float t = 0;
   Engine::Vector3 start = transform()->position();
-  while (t < 1) {
-    t += Engine::Time::deltaTime * onDropSpeed;
-    transform()->SetPosition(Engine::Vector3::Lerp(start, drop->position(), t));
-    transform()->SetRotation(Engine::Quaternion::Slerp(Engine::Quaternion::identity, drop->rotation(), t));
+  for (float t = 0; t < 1;) {
+    t = FlightStep(start, *drop, onDropSpeed, t);
     co_await Engine::WaitForEndOfFrame();
   }
   OnInclineShow();
@@ -79,13 +74,10 @@ Engine::Routine WaterCup::DropWater() {
 }
 
 Engine::Routine WaterCup::DisposeWater() {
-  float t = 0;
   Engine::Vector3 start = transform()->position();
   GameState::instance->soundFx->Stop();
-  while (t < 1) {
-    t += Engine::Time::deltaTime * onThrowSpeed;
-    transform()->SetPosition(Engine::Vector3::Lerp(start, throw_->position(), t));
-    transform()->SetRotation(Engine::Quaternion::Slerp(Engine::Quaternion::identity, throw_->rotation(), t));
+  for (float t = 0; t < 1;) {
+    t = FlightStep(start, *throw_, onThrowSpeed, t);
     co_await Engine::WaitForEndOfFrame();
   }
   sceneObject()->SetActive(false);

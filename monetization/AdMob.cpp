@@ -27,6 +27,13 @@ void Warning(const std::string& text) {
 
 Ads::AdRequest NewRequest() { return Ads::AdRequest::Builder().Build(); }
 
+// Takes back the subscriptions of a banner or the interstitial.
+template <class Ad>
+void Unsubscribe(Ad& ad, const AdSubscriptions& events) {
+  ad.OnAdClosed.Unsubscribe(events.closed);
+  ad.OnAdLoaded.Unsubscribe(events.loaded);
+}
+
 // A double in the general format with up to 15 significant digits
 // (10 -> "10", 2.5 -> "2.5", 1e20 -> "1E+20").
 std::string General(double value) {
@@ -214,40 +221,36 @@ bool AdMob::OnRewardVideoShowing(const AdCallback& onComplete, const AdCallback&
 
 bool AdMob::IsRewardVideoLoaded() { return rewardVideoAds && rewardVideoAds->IsLoaded(); }
 
-void AdMob::BANNER_TOP_OnAdLoaded() {
-  if (ZuBool::nullPtr(bannerTopAd)) return;
-  Info("BANNER_TOP was loaded");
+void AdMob::OnBannerLoaded(BannerSlot& slot, const char* loadedLine, bool AdMob::*showOnLoaded) {
+  if (ZuBool::nullPtr(slot)) return;
+  Info(loadedLine);
   AdMob* self = instance();
-  if (!(self && self->showBannerTopOnLoaded)) bannerTopAd->Hide();
+  if (!(self && self->*showOnLoaded)) slot->Hide();
+}
+
+void AdMob::ReplaceBanner(BannerSlot& slot, AdSubscriptions& events, Ads::AdPosition position, AdSize AdMob::*size) {
+  if (!ZuBool::nullPtr(slot)) {
+    Unsubscribe(*slot, events);
+    slot->Destroy();
+  }
+  AdMob* self = instance();
+  CreateBanner(slot, GetBanner(position), position, self ? self->*size : AdSize::SMART_BANNER);
+}
+
+void AdMob::BANNER_TOP_OnAdLoaded() {
+  OnBannerLoaded(bannerTopAd, "BANNER_TOP was loaded", &AdMob::showBannerTopOnLoaded);
 }
 
 void AdMob::BANNER_BOTTOM_OnAdLoaded() {
-  if (ZuBool::nullPtr(bannerBottomAd)) return;
-  Info("BANNER_BOTTOM was loaded");
-  AdMob* self = instance();
-  if (!(self && self->showBannerBottomOnLoaded)) bannerBottomAd->Hide();
+  OnBannerLoaded(bannerBottomAd, "BANNER_BOTTOM was loaded", &AdMob::showBannerBottomOnLoaded);
 }
 
 void AdMob::BANNER_TOP_OnAdClosed() {
-  if (!ZuBool::nullPtr(bannerTopAd)) {
-    bannerTopAd->OnAdClosed.Unsubscribe(bannerTopEvents.closed);
-    bannerTopAd->OnAdLoaded.Unsubscribe(bannerTopEvents.loaded);
-    bannerTopAd->Destroy();
-  }
-  AdMob* self = instance();
-  CreateBanner(bannerTopAd, GetBanner(Ads::AdPosition::Top), Ads::AdPosition::Top,
-               self ? self->bannerTopSize : AdSize::SMART_BANNER);
+  ReplaceBanner(bannerTopAd, bannerTopEvents, Ads::AdPosition::Top, &AdMob::bannerTopSize);
 }
 
 void AdMob::BANNER_BOTTOM_OnAdClosed() {
-  if (!ZuBool::nullPtr(bannerBottomAd)) {
-    bannerBottomAd->OnAdClosed.Unsubscribe(bannerBottomEvents.closed);
-    bannerBottomAd->OnAdLoaded.Unsubscribe(bannerBottomEvents.loaded);
-    bannerBottomAd->Destroy();
-  }
-  AdMob* self = instance();
-  CreateBanner(bannerBottomAd, GetBanner(Ads::AdPosition::Bottom), Ads::AdPosition::Bottom,
-               self ? self->bannerBottomSize : AdSize::SMART_BANNER);
+  ReplaceBanner(bannerBottomAd, bannerBottomEvents, Ads::AdPosition::Bottom, &AdMob::bannerBottomSize);
 }
 
 void AdMob::INTERSTITIAL_OnAdLoaded() {
@@ -261,10 +264,7 @@ void AdMob::INTERSTITIAL_OnAdLoaded() {
 }
 
 void AdMob::INTERSTITIAL_OnAdClosed() {
-  if (!ZuBool::nullPtr(interstitialAd)) {
-    interstitialAd->OnAdClosed.Unsubscribe(interstitialEvents.closed);
-    interstitialAd->OnAdLoaded.Unsubscribe(interstitialEvents.loaded);
-  }
+  if (!ZuBool::nullPtr(interstitialAd)) Unsubscribe(*interstitialAd, interstitialEvents);
   CreateInterstitial();
 }
 

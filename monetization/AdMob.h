@@ -89,6 +89,10 @@ private:
   static void ShowBanner(BannerSlot& slot);
   static void HideBanner(BannerSlot& slot);
   static std::string SlotName(const BannerSlot& slot);
+  // The loaded and closed events of either banner: hidden once loaded
+  // unless its show-on-loaded flag is set; replaced when closed.
+  static void OnBannerLoaded(BannerSlot& slot, const char* loadedLine, bool AdMob::*showOnLoaded);
+  static void ReplaceBanner(BannerSlot& slot, AdSubscriptions& events, Ads::AdPosition position, AdSize AdMob::*size);
 
   static void BANNER_TOP_OnAdLoaded();
   static void BANNER_BOTTOM_OnAdLoaded();

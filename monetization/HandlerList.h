@@ -72,30 +72,14 @@ public:
   // Removes the subscription `token`; false when it is not subscribed.
   bool Unsubscribe(Token token) {
     if (token == 0) return false;
-    return list_.Change([token](List& list) {
-      for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (it->token == token) {
-          list.erase(std::next(it).base());
-          return true;
-        }
-      }
-      return false;
-    });
+    return RemoveLast([token](const Handler& h) { return h.token == token; });
   }
 
   // Removes the most recent subscription of the function; false when it is
   // not subscribed.
   bool Unsubscribe(Pointer pointer) {
     if (pointer == nullptr) return false;
-    return list_.Change([pointer](List& list) {
-      for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (it->pointer == pointer) {
-          list.erase(std::next(it).base());
-          return true;
-        }
-      }
-      return false;
-    });
+    return RemoveLast([pointer](const Handler& h) { return h.pointer == pointer; });
   }
 
   // Replaces the whole list with one holding only this handler (an empty
@@ -118,6 +102,20 @@ public:
   bool IsEmpty() const { return Count() == 0; }
 
 private:
+  // Removes the most recent handler that `matches`; false when none does.
+  template <class Match>
+  bool RemoveLast(Match matches) {
+    return list_.Change([&matches](List& list) {
+      for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (matches(*it)) {
+          list.erase(std::next(it).base());
+          return true;
+        }
+      }
+      return false;
+    });
+  }
+
   template <class F>
   static Handler Make(F&& f, std::string name) {
     Handler h;

@@ -25,6 +25,21 @@ struct AdClientEvents {
   std::function<void(const Reward&)> onAdRewarded;  // rewarded video only
 };
 
+// The client events of a banner or an interstitial: each raises the ad's
+// own event while the ad exists and is not destroyed.
+template <class Ad>
+AdClientEvents ForwardedTo(const std::shared_ptr<Ad>& ad) {
+  std::weak_ptr<Ad> weak = ad;
+  AdClientEvents events;
+  events.onAdLoaded = [weak] {
+    if (auto self = weak.lock(); self && !self->IsDestroyed()) self->OnAdLoaded.Raise();
+  };
+  events.onAdClosed = [weak] {
+    if (auto self = weak.lock(); self && !self->IsDestroyed()) self->OnAdClosed.Raise();
+  };
+  return events;
+}
+
 class IBannerClient {
 public:
   virtual ~IBannerClient() = default;

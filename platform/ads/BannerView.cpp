@@ -10,15 +10,7 @@ BannerView::BannerView(std::string adUnitId, const AdSize& size, AdPosition posi
 std::shared_ptr<BannerView> BannerView::Create(const std::string& adUnitId, const AdSize& size,
                                                AdPosition position) {
   std::shared_ptr<BannerView> banner(new BannerView(adUnitId, size, position));
-  std::weak_ptr<BannerView> weak = banner;
-  AdClientEvents events;
-  events.onAdLoaded = [weak] {
-    if (auto self = weak.lock(); self && !self->destroyed_) self->OnAdLoaded.Raise();
-  };
-  events.onAdClosed = [weak] {
-    if (auto self = weak.lock(); self && !self->destroyed_) self->OnAdClosed.Raise();
-  };
-  banner->client_ = MobileAds::ClientFactory()->CreateBannerClient(adUnitId, size, position, std::move(events));
+  banner->client_ = MobileAds::ClientFactory()->CreateBannerClient(adUnitId, size, position, ForwardedTo(banner));
   return banner;
 }
 

@@ -8,15 +8,7 @@ InterstitialAd::InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUni
 
 std::shared_ptr<InterstitialAd> InterstitialAd::Create(const std::string& adUnitId) {
   std::shared_ptr<InterstitialAd> ad(new InterstitialAd(adUnitId));
-  std::weak_ptr<InterstitialAd> weak = ad;
-  AdClientEvents events;
-  events.onAdLoaded = [weak] {
-    if (auto self = weak.lock(); self && !self->destroyed_) self->OnAdLoaded.Raise();
-  };
-  events.onAdClosed = [weak] {
-    if (auto self = weak.lock(); self && !self->destroyed_) self->OnAdClosed.Raise();
-  };
-  ad->client_ = MobileAds::ClientFactory()->CreateInterstitialClient(adUnitId, std::move(events));
+  ad->client_ = MobileAds::ClientFactory()->CreateInterstitialClient(adUnitId, ForwardedTo(ad));
   return ad;
 }
 

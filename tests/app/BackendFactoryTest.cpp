@@ -12,6 +12,7 @@
 #include "persistence/TempDir.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/engine/Log.h"
+#include "tests/app/ProgramRunTest.h"
 #include "tests/platform/RenderDisplay.h"
 #if SLIME_HAS_SDL
 #include "platform/backend/desktop/DesktopBackend.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-void NoDisplay() {
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-}
+using ProgramRun::NoDisplay;
 
 bool Headless(const App::BackendChoice& c) {
   return !c.windowed && dynamic_cast<Backends::HeadlessBackend*>(c.backend.get()) != nullptr;

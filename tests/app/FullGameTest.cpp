@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "gameplay/SlimeProgram.h"
 #include "persistence/TempDir.h"
 #include "tests/app/ProgramRunTest.h"
 
@@ -24,8 +23,7 @@ const std::vector<std::string> kSteps = {"Water",      "Borax",   "Spoon",      
 
 // The game's scene, once it has its tools.
 bool SceneHasTheGame() {
-  std::ifstream in(SLIME_ASSET_DIR "/scenes/slime.json");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = SlimeTest::ReadFile(SLIME_ASSET_DIR "/scenes/slime.json");
   return text.find("\"Water\"") != std::string::npos && text.find("\"Cup\"") != std::string::npos &&
          text.find("\"Dragger\"") != std::string::npos;
 }
@@ -59,8 +57,7 @@ class FullGame : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!SceneHasTheGame()) GTEST_SKIP() << "the scene has no game in it yet";
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+    ProgramRun::NoDisplay();
     status_ = ProgramRun::Run({"--autoplay", "--screenshots", dir_.File("shots"), "--wav", dir_.File("run.wav"),
                                "--trace", dir_.File("trace.jsonl"), "--data-dir", dir_.File("data"), "--no-colour"});
     ASSERT_EQ(status_, 0);
@@ -108,14 +105,10 @@ TEST_F(FullGame, EachOfTheNineStepsHasItsOwnPicture) {
 TEST_F(FullGame, TheRecordingSoundsDuringThePoursAndIsSilentBeforeTheFirst) {
   std::vector<short> sound = ProgramRun::WavSamples(dir_.File("run.wav"));
   ASSERT_FALSE(sound.empty());
-  std::ifstream trace(dir_.File("trace.jsonl"));
-  std::string line;
   int pours = 0;
   long lastFrame = 0;
   double firstSound = -1;
-  while (std::getline(trace, line)) {
-    auto j = nlohmann::json::parse(line, nullptr, false);
-    if (j.is_discarded()) continue;
+  for (const auto& j : SlimeTest::ReadTrace(dir_.File("trace.jsonl"))) {
     lastFrame = std::max(lastFrame, j.value("frame", 0L));
     std::string clip = j.value("clip", "");
     if (j.value("event", "") == "sound" && firstSound < 0) firstSound = j["time"].get<double>() - 1.0 / 60;

@@ -7,16 +7,14 @@
 #include <stb_image.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "gameplay/SlimeProgram.h"
 #include "persistence/TempDir.h"
 #include "platform/engine/Log.h"
 
 namespace ProgramRun {
 std::vector<short> WavSamples(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string b = SlimeTest::ReadFile(path);
   std::vector<short> out;
   for (size_t i = 44; i + 1 < b.size(); i += 2)
     out.push_back(static_cast<short>(static_cast<unsigned char>(b[i]) | static_cast<unsigned char>(b[i + 1]) << 8));
@@ -26,12 +24,9 @@ std::vector<short> WavSamples(const std::string& path) {
 
 namespace {
 
-const std::string kAssets = SLIME_FIXTURE_DIR "/render/assets";
+using ProgramRun::NoDisplay;
 
-void NoDisplay() {
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-}
+const std::string kAssets = SLIME_FIXTURE_DIR "/render/assets";
 
 TEST(ProgramRun, RecordsPicturesAndSoundAndNamesTheBrokenSpriteOnce) {
   NoDisplay();

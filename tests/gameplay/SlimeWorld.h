@@ -6,6 +6,7 @@
 //   SlimeWorld w;                          // scene loaded, trace collected
 //   w.Quiet();                             // bowls' animators off: tools alone
 //   w.Show("Water");                       // reveal a tool by hand
+//   WaterCup* water = w.Reveal<WaterCup>("Water");   // ... and run its start hook
 //   w.Drag(w.Pos("Water"), w.BowlPoint(), 20);   // press, move, release
 //   w.Frames(30);
 //   EXPECT_EQ(w.trace.Sounds(), (Names{"addWater"}));
@@ -136,6 +137,13 @@ public:
   }
   // Reveals an object as a bowl would.
   static void Show(const std::string& name) { Obj(name)->SetActive(true); }
+  // Reveals a tool by hand and runs one frame, so its start hook has run.
+  template <class T>
+  T* Reveal(const std::string& name) {
+    Show(name);
+    Frame();
+    return Get<T>(name);
+  }
 
   // A point above the active bowl where a container is accepted.
   static Engine::Vector3 BowlPoint(const std::string& bowl = "Cup") {

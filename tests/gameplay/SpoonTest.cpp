@@ -24,9 +24,7 @@ const Vector3 kInBowl{0, 0.05f, 0};
 
 Spoon* Reveal(SlimeWorld& w, const std::string& name) {
   w.Quiet();
-  w.Show(name);
-  w.Frame();
-  return w.Get<Spoon>(name);
+  return w.Reveal<Spoon>(name);
 }
 
 // Picks the spoon up a little off its centre (the collider is 0.9 x 2.6).

@@ -19,13 +19,6 @@ namespace {
 
 const Vector3 kFarAway{0, 3.5f, 0};
 
-// Reveals a container by hand and runs its start hook.
-WaterCup* Reveal(SlimeWorld& w, const std::string& name) {
-  w.Show(name);
-  w.Frame();
-  return w.Get<WaterCup>(name);
-}
-
 bool Poured(const std::string& name) { return SlimeWorld::Active(name + "Tilted"); }
 
 TEST(WaterCup, DroppedOnTheBowlItGlidesTiltsPoursAndReportsTheStep) {
@@ -73,7 +66,7 @@ TEST(WaterCup, DroppedOnTheBowlItGlidesTiltsPoursAndReportsTheStep) {
 TEST(WaterCup, AMissedDropJumpsHomeInTheSameFrameAndCanBeTriedAgain) {
   SlimeWorld w;
   w.Quiet();
-  WaterCup* water = Reveal(w, "Water");
+  WaterCup* water = w.Reveal<WaterCup>("Water");
   Vector3 home = w.Pos("Water");
   w.Drag(home, kFarAway, 15);
   EXPECT_TRUE(w.Pos("Water").y > 3) << "it followed the pointer";
@@ -99,7 +92,7 @@ TEST(WaterCup, TheDropTestReachesRadiusBeyondTheBowlsEdge) {
     SCOPED_TRACE(c.distance);
     SlimeWorld w;
     w.Quiet();
-    WaterCup* water = Reveal(w, "Water");
+    WaterCup* water = w.Reveal<WaterCup>("Water");
     Vector3 home = w.Pos("Water");
     Vector3 release = w.Pos("Cup") + Vector3(0, 0.2f, 0) + Vector3(c.distance * 0.6f, c.distance * 0.8f, 0);
     w.Drag(home, release, 15);
@@ -123,7 +116,7 @@ TEST(WaterCup, TheDropTestReachesRadiusBeyondTheBowlsEdge) {
 TEST(WaterCup, AReleaseOverABowlWhoseColliderIsOffIsAMiss) {
   SlimeWorld w;
   w.Quiet();
-  WaterCup* water = Reveal(w, "Water");
+  WaterCup* water = w.Reveal<WaterCup>("Water");
   Vector3 home = w.Pos("Water");
   w.ColliderOf("Cup")->SetEnabled(false);
   w.Drag(home, w.BowlPoint(), 15);
@@ -149,7 +142,7 @@ TEST(WaterCup, TheGlideLastsOneOverOnDropSpeedSeconds) {
     SCOPED_TRACE(c.dt);
     SlimeWorld w;
     w.Quiet();
-    WaterCup* water = Reveal(w, "Water");
+    WaterCup* water = w.Reveal<WaterCup>("Water");
     water->onDropSpeed = 2;
     w.Drag(w.Pos("Water"), w.BowlPoint(), 10, c.dt);
     int frames = w.FramesUntil([] { return Poured("Water"); }, 100, c.dt);  // counts the release frame
@@ -163,7 +156,7 @@ TEST(WaterCup, WithoutInclineTheTwoVisualsAreNeverTouched) {
   SlimeWorld w;
   w.Quiet();
   w.Get<WaterCup>("Water")->usingIncline = false;
-  WaterCup* water = Reveal(w, "Water");
+  WaterCup* water = w.Reveal<WaterCup>("Water");
   w.Drag(w.Pos("Water"), w.BowlPoint(), 10);
   size_t mark = w.trace.Mark();
   ASSERT_GT(w.FramesUntil([&] { return !w.trace.Params("Cup", "Next", mark).empty(); }, 300), 0);
@@ -181,7 +174,7 @@ TEST(WaterCup, SentAwayItTurnsUprightAtOnceThenTowardTheThrowPose) {
   SlimeWorld w;
   w.Quiet();
   w.Obj("WaterDrop")->transform()->SetRotation(Quaternion::AngleAxisZ(40));
-  WaterCup* water = Reveal(w, "Water");
+  WaterCup* water = w.Reveal<WaterCup>("Water");
   w.Drag(w.Pos("Water"), w.BowlPoint(), 10);
   size_t mark = w.trace.Mark();
   ASSERT_GT(w.FramesUntil([&] { return !w.trace.Params("Cup", "Next", mark).empty(); }, 300), 0);
@@ -233,7 +226,7 @@ TEST(WaterCup, EachContainerPoursWithItsSoundAndReportsToItsBowl) {
       w.Show("Brass");
       w.ColliderOf("Brass")->SetEnabled(true);
     }
-    Reveal(w, c.name);
+    w.Reveal<WaterCup>(c.name);
     Vector3 home = w.Pos(c.name);
     w.Drag(home, kFarAway, 10);
     EXPECT_TRUE(w.gs()->cup->Animator()->GetBool("Hover")) << "picked up: the first bowl hovers";
