@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs web/'s npm packages (playwright-core) from the lock file when they
-# are missing or out of date. Playwright is never asked to download a browser.
+# What the browser scripts need besides the web build: node, npm and
+# chromium from Debian when missing, then web/'s npm packages
+# (playwright-core) from the lock file when they are missing or out of date.
+# Playwright is never asked to download a browser.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# node and npm may come from Debian (nodejs, npm) or another Node.js package
+# that carries npm itself: only what is missing is installed.
+js=()
+command -v node >/dev/null || js+=(nodejs)
+command -v npm >/dev/null || js+=(npm)
+"$root/tools/setup.sh" chromium "${js[@]}"
 cd "$root/web"
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then

@@ -7,12 +7,6 @@
 #   tools/web_test.sh [test-file ...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-# node and npm may come from Debian (nodejs, npm) or another Node.js package
-# that carries npm itself: only what is missing is installed.
-js=()
-command -v node >/dev/null || js+=(nodejs)
-command -v npm >/dev/null || js+=(npm)
-"$root/tools/setup.sh" chromium emscripten node-acorn "${js[@]}"
 "$root/tools/web_build.sh"
 # The native side of the save-file cross-check (SLIME_SAVE_TOOL names one
 # already built).

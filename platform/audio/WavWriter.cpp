@@ -71,10 +71,9 @@ void WavWriter::Append(const float* samples, size_t count) {
     failed_ = tooLong_ = true;
     return;
   }
-  std::vector<uint8_t> b;
-  b.reserve(count * 2);
-  for (size_t i = 0; i < count; ++i) Put16(b, static_cast<uint16_t>(ToPcm16(samples[i])));
-  if (std::fwrite(b.data(), 1, b.size(), file_) != b.size()) failed_ = true;
+  bytes_.clear();
+  for (size_t i = 0; i < count; ++i) Put16(bytes_, static_cast<uint16_t>(ToPcm16(samples[i])));
+  if (std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) failed_ = true;
   samples_ += static_cast<long long>(count);
 }
 

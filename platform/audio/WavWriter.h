@@ -8,8 +8,10 @@
 //   wav.Append(chunk.data(), chunk.size());
 //   if (!wav.Close(error)) ...
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Sound {
 
@@ -35,6 +37,7 @@ private:
   long long samples_ = 0;
   bool failed_ = false;
   bool tooLong_ = false;
+  std::vector<uint8_t> bytes_;  // the samples being appended, as PCM
 };
 
 }  // namespace Sound

@@ -10,6 +10,7 @@
 // Sources are premultiplied ARGB; `tint` multiplies colour and alpha
 // (0..255 each; white and 255 draw the source as it is).
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,10 @@ struct Tint {
   uint8_t r = 255, g = 255, b = 255, a = 255;
   bool Plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
 };
+
+// A colour component (0..1, clamped) as 0..255, rounded: how both renderers
+// turn the engine's colours into bytes.
+inline uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); }
 
 // Premultiplied ARGB from RGBA8 with straight alpha, and back.
 void Premultiply(const uint8_t* rgba, size_t count, std::vector<uint32_t>& out);

@@ -10,9 +10,6 @@
 namespace Render {
 namespace {
 
-uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); }
-
-constexpr size_t kSizesKept = 4;        // resized copies per sprite
 constexpr int kSmallest = 48;           // quads this small (both sides) sample the chain
 constexpr long kLargest = 4096L * 4096;  // nor are huge quads copied at their size
 
@@ -64,31 +61,17 @@ Compositor::Entry* Compositor::EntryFor(const Engine::Sprite& sprite) {
 }
 
 const Compositor::Image* Compositor::SizedFor(Entry& e, const Engine::Sprite& sprite, int w, int h, bool flipX, bool flipY) {
-  for (auto& s : e.sized)
-    if (s->image.width == w && s->image.height == h && s->flipX == flipX && s->flipY == flipY) {
-      s->lastUsed = frame_;
-      return &s->image;
-    }
-  if (!e.sizes.Settled(w, h, flipX, flipY, frame_)) return nullptr;
-  const Image& full = *e.chain[0];
-  auto s = std::make_unique<Sized>();
-  s->flipX = flipX;
-  s->flipY = flipY;
-  s->lastUsed = frame_;
-  s->image.width = w;
-  s->image.height = h;
-  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
-  Resample(sprite.Pixels(), full.width, full.height, out.data(), w, h, flipX, flipY);
-  s->image.opaque = Opaque(out.data(), w, h);
-  Premultiply(out.data(), static_cast<size_t>(w) * h, s->image.pixels);
-  // The copy unused longest goes (never one drawn in this frame).
-  if (e.sized.size() >= kSizesKept) {
-    auto oldest = std::min_element(e.sized.begin(), e.sized.end(),
-                                   [](const auto& a, const auto& b) { return a->lastUsed < b->lastUsed; });
-    if ((*oldest)->lastUsed != frame_) e.sized.erase(oldest);
-  }
-  e.sized.push_back(std::move(s));
-  return &e.sized.back()->image;
+  return e.sized.Get(w, h, flipX, flipY, frame_, [&] {
+    const Image& full = *e.chain[0];
+    auto s = std::make_unique<Image>();
+    s->width = w;
+    s->height = h;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    Resample(sprite.Pixels(), full.width, full.height, out.data(), w, h, flipX, flipY);
+    s->opaque = Opaque(out.data(), w, h);
+    Premultiply(out.data(), static_cast<size_t>(w) * h, s->pixels);
+    return s;
+  });
 }
 
 const Compositor::Image* Compositor::ChainFor(Entry& e, float w, float h) {
@@ -163,11 +146,11 @@ void Compositor::DrawText(const Picture& target, const Engine::DrawText& text, f
   if (!font) return;
   const FontAtlas& atlas = font->Atlas(static_cast<int>(std::lround(text.fontSize * scale)));
   if (atlas.width == 0) return;
-  std::vector<GlyphQuad> quads;
-  atlas.Layout(text.text, std::round(text.rect.x * scale), std::round(text.rect.y * scale), quads);
+  glyphQuads_.clear();
+  atlas.Layout(text.text, std::round(text.rect.x * scale), std::round(text.rect.y * scale), glyphQuads_);
   uint32_t ca = Channel(text.color.a);
   uint32_t cr = Channel(text.color.r), cg = Channel(text.color.g), cb = Channel(text.color.b);
-  for (const GlyphQuad& g : quads) {
+  for (const GlyphQuad& g : glyphQuads_) {
     int gx = static_cast<int>(g.x0), gy = static_cast<int>(g.y0);
     for (int j = 0; j < g.sh; ++j) {
       int y = gy + j;
@@ -198,14 +181,7 @@ void Compositor::Draw(const Engine::DrawList& list, const Picture& target) {
   }
   float sx = static_cast<float>(target.width) / list.width, sy = static_cast<float>(target.height) / list.height;
 
-  struct Planned {
-    Engine::DrawQuad q;  // in target pixels
-    Entry* entry;
-    const Image* sized;
-    int x, y;
-  };
-  std::vector<Planned> plans;
-  plans.reserve(list.quads.size());
+  plans_.clear();
   size_t start = 0;      // the last opaque quad covering everything hides what lies under it
   bool covered = false;
   for (const Engine::DrawQuad& q0 : list.quads) {
@@ -228,16 +204,16 @@ void Compositor::Draw(const Engine::DrawList& list, const Picture& target) {
       p.y = static_cast<int>(std::lround(p.q.y - ih / 2.0f));
       if (p.sized->opaque && q0.tint.a >= 1 && p.x <= 0 && p.y <= 0 && p.x + iw >= target.width &&
           p.y + ih >= target.height) {
-        start = plans.size();
+        start = plans_.size();
         covered = true;
       }
     }
-    plans.push_back(p);
+    plans_.push_back(p);
   }
   if (!covered) Fill(target, all, bgPixel);
 
-  for (size_t i = start; i < plans.size(); ++i) {
-    const Planned& p = plans[i];
+  for (size_t i = start; i < plans_.size(); ++i) {
+    const Planned& p = plans_[i];
     Tint tint{Channel(p.q.tint.r), Channel(p.q.tint.g), Channel(p.q.tint.b), Channel(p.q.tint.a)};
     if (tint.a == 0) continue;
     if (p.sized) {

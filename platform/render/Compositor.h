@@ -23,6 +23,7 @@
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Composite.h"
+#include "platform/render/Font.h"
 #include "platform/render/SettledSizes.h"
 
 namespace Render {
@@ -37,17 +38,18 @@ private:
     bool opaque = false;
     std::vector<uint32_t> pixels;  // premultiplied ARGB
   };
-  struct Sized {
-    Image image;
-    bool flipX = false, flipY = false;
-    uint64_t lastUsed = 0;
-  };
   struct Entry {
     std::weak_ptr<Engine::ObjectLife> life;  // tells a freed sprite from a new one at the same address
     bool failed = false;
     std::vector<std::unique_ptr<Image>> chain;  // full size, then halved again and again
-    std::vector<std::unique_ptr<Sized>> sized;
-    SettledSizes sizes;  // a sprite whose scale animates is sampled from the chain instead
+    SizedCopies<Image> sized;  // a sprite whose scale animates is sampled from the chain instead
+  };
+  // How one quad is drawn this frame.
+  struct Planned {
+    Engine::DrawQuad q;  // in target pixels
+    Entry* entry;
+    const Image* sized;
+    int x, y;
   };
   Entry* EntryFor(const Engine::Sprite& sprite);
   const Image* SizedFor(Entry& e, const Engine::Sprite& sprite, int w, int h, bool flipX, bool flipY);
@@ -57,6 +59,8 @@ private:
 
   uint64_t frame_ = 0;
   std::map<const Engine::Sprite*, Entry> sprites_;
+  std::vector<Planned> plans_;
+  std::vector<GlyphQuad> glyphQuads_;
 };
 
 }  // namespace Render

@@ -9,16 +9,7 @@
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
 #include <stb_truetype.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace Render {
 namespace {
@@ -114,8 +105,8 @@ bool Font::Load(const std::string& path, std::unique_ptr<Font>& out, std::string
     return false;
   }
   stbtt_fontinfo info;
-  if (f->data_.empty() || stbtt_GetFontOffsetForIndex(f->data_.data(), 0) < 0 ||
-      !stbtt_InitFont(&info, f->data_.data(), stbtt_GetFontOffsetForIndex(f->data_.data(), 0))) {
+  int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&info, f->data_.data(), offset)) {
     error = path + ": not a readable TrueType font";
     return false;
   }
@@ -130,7 +121,7 @@ Font* Font::Default() {
     tried = true;
     std::string error;
     std::string bundled = Engine::Assets::FullPath("fonts/DejaVuSans.ttf");
-    if (!(std::ifstream(bundled) && Load(bundled, font, error)) && !Load(kSystemFont, font, error))
+    if (!Load(bundled, font, error) && !Load(kSystemFont, font, error))
       Engine::Log::Error(error + " (text is not drawn)");
   }
   return font.get();

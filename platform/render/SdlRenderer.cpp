@@ -2,18 +2,16 @@
 
 #if SLIME_HAS_SDL
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Sprite.h"
+#include "platform/render/Composite.h"
 #include "platform/render/Font.h"
 #include "platform/render/Resample.h"
 
 namespace Render {
 namespace {
-
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); }
 
 // Gives fully transparent pixels the colour of their visible neighbours, so
 // that smooth scaling does not pull dark fringes in from the transparent area.
@@ -68,10 +66,8 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::Release(SpriteTexture& e) {
   if (e.texture) SDL_DestroyTexture(e.texture);
-  for (auto& v : e.scaled)
-    if (v->texture) SDL_DestroyTexture(v->texture);
   e.texture = nullptr;
-  e.scaled.clear();
+  e.scaled.Clear();
 }
 
 SDL_Texture* SdlRenderer::MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
@@ -107,39 +103,16 @@ SdlRenderer::SpriteTexture* SdlRenderer::EntryFor(const Engine::Sprite& sprite) 
 
 const SdlRenderer::Scaled* SdlRenderer::ScaledFor(SpriteTexture& e, const Engine::Sprite& sprite, int w, int h,
                                                   bool flipX, bool flipY) {
-  for (auto& v : e.scaled)
-    if (v->width == w && v->height == h && v->flipX == flipX && v->flipY == flipY) {
-      v->lastUsed = frame_;
-      return v.get();
-    }
-  if (!e.sizes.Settled(w, h, flipX, flipY, frame_)) return nullptr;
-  const uint8_t* px = sprite.Pixels();
-  if (!px) return nullptr;
-  std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
-  if (w == sprite.width && h == sprite.height && !flipX && !flipY) out.assign(px, px + out.size());
-  else Resample(px, sprite.width, sprite.height, out.data(), w, h, flipX, flipY);
-  auto v = std::make_unique<Scaled>();
-  v->width = w;
-  v->height = h;
-  v->flipX = flipX;
-  v->flipY = flipY;
-  v->opaque = Opaque(out.data(), w, h);
-  v->lastUsed = frame_;
-  v->texture = MakeTexture(w, h, out.data(), false);
-  if (!v->texture) return nullptr;
-  // A few sizes per sprite: the one unused longest goes when a new one is
-  // needed (never one drawn in this frame).
-  constexpr size_t kSizesKept = 4;
-  if (e.scaled.size() >= kSizesKept) {
-    auto oldest = std::min_element(e.scaled.begin(), e.scaled.end(),
-                                   [](const auto& a, const auto& b) { return a->lastUsed < b->lastUsed; });
-    if ((*oldest)->lastUsed != frame_) {
-      if ((*oldest)->texture) SDL_DestroyTexture((*oldest)->texture);
-      e.scaled.erase(oldest);
-    }
-  }
-  e.scaled.push_back(std::move(v));
-  return e.scaled.back().get();
+  return e.scaled.Get(w, h, flipX, flipY, frame_, [&]() -> std::unique_ptr<Scaled> {
+    const uint8_t* px = sprite.Pixels();
+    if (!px) return nullptr;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    if (w == sprite.width && h == sprite.height && !flipX && !flipY) out.assign(px, px + out.size());
+    else Resample(px, sprite.width, sprite.height, out.data(), w, h, flipX, flipY);
+    SDL_Texture* t = MakeTexture(w, h, out.data(), false);
+    if (!t) return nullptr;
+    return std::make_unique<Scaled>(t, Opaque(out.data(), w, h));
+  });
 }
 
 SdlRenderer::Plan SdlRenderer::PlanQuad(const Engine::DrawQuad& q, SDL_Rect area, float sx, float sy) {
@@ -231,9 +204,10 @@ void SdlRenderer::DrawText(const Engine::DrawText& text, SDL_Rect area, float sc
   }
   SDL_SetTextureColorMod(t, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
   SDL_SetTextureAlphaMod(t, Channel(text.color.a));
-  std::vector<GlyphQuad> quads;
-  atlas.Layout(text.text, std::round(area.x + text.rect.x * scale), std::round(area.y + text.rect.y * scale), quads);
-  for (const GlyphQuad& g : quads) {
+  glyphQuads_.clear();
+  atlas.Layout(text.text, std::round(area.x + text.rect.x * scale), std::round(area.y + text.rect.y * scale),
+               glyphQuads_);
+  for (const GlyphQuad& g : glyphQuads_) {
     SDL_Rect src{g.sx, g.sy, g.sw, g.sh};
     SDL_FRect dst{g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0};
     SDL_RenderCopyF(renderer_, t, &src, &dst);

@@ -28,6 +28,7 @@
 
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Object.h"
+#include "platform/render/Font.h"
 #include "platform/render/SettledSizes.h"
 
 namespace Render {
@@ -46,17 +47,19 @@ public:
 private:
   // A copy of a sprite resized (and flipped) to the exact pixels it covers.
   struct Scaled {
-    int width = 0, height = 0;
-    bool flipX = false, flipY = false;
-    bool opaque = false;
     SDL_Texture* texture = nullptr;
-    uint64_t lastUsed = 0;
+    bool opaque = false;
+    Scaled(SDL_Texture* t, bool o) : texture(t), opaque(o) {}
+    ~Scaled() {
+      if (texture) SDL_DestroyTexture(texture);
+    }
+    Scaled(const Scaled&) = delete;
+    Scaled& operator=(const Scaled&) = delete;
   };
   struct SpriteTexture {
     std::weak_ptr<Engine::ObjectLife> life;  // tells a freed sprite from a new one at the same address
     SDL_Texture* texture = nullptr;          // null: the sprite cannot be drawn
-    std::vector<std::unique_ptr<Scaled>> scaled;  // stable while a frame's plans point at them
-    SettledSizes sizes;
+    SizedCopies<Scaled> scaled;
   };
   // How one quad is drawn this frame.
   struct Plan {
@@ -80,6 +83,7 @@ private:
   std::map<int, SDL_Texture*> glyphs_;  // font atlas per pixel size
   std::vector<uint8_t> scratch_;
   std::vector<Plan> plans_;
+  std::vector<GlyphQuad> glyphQuads_;
 };
 
 }  // namespace Render

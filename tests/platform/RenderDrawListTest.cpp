@@ -194,17 +194,11 @@ TEST(DrawList, TintMultipliesColourAndBlendsByAlpha) {
 TEST(DrawList, ParticlesAreDrawnSizedAndFadedByAge) {
   RenderScene::Camera();
   auto white = RenderScene::Solid("dot", 32, 32, {255, 255, 255, 255});
-  Ref<SceneObject> o = SceneObject::Create("Sparks");
-  o->transform()->localPosition = {0, 1, 2};
-  auto* ps = o->AddComponent<ParticleSystem>();
-  ps->sprite = white.get();
+  ParticleSystem* ps = RenderScene::StillParticles("Sparks", white.get(), {0, 1, 2}, 12);
   ps->startColor = Color{0, 1, 0, 1};
-  ps->startSpeed = 0;
   ps->startSize = 1;
   ps->endSize = 0.5f;
   ps->startLifetime = 2;
-  ps->emissionRate = 0;
-  ps->burst = 12;
   ps->sortingOrder = 7;
   ps->Play();
 
@@ -240,12 +234,7 @@ TEST(DrawList, ParticlesSortAmongSprites) {
   RenderScene::Camera();
   auto red = RenderScene::Solid("red", 256, 256, kRed);
   auto green = RenderScene::Solid("green", 64, 64, {0, 255, 0, 255});
-  Ref<SceneObject> o = SceneObject::Create("Sparks");
-  auto* ps = o->AddComponent<ParticleSystem>();
-  ps->sprite = green.get();
-  ps->startSpeed = 0;
-  ps->emissionRate = 0;
-  ps->burst = 1;
+  ParticleSystem* ps = RenderScene::StillParticles("Sparks", green.get(), {0, 0, 0}, 1);
   ps->sortingOrder = 5;
   ps->Play();
   SpriteRenderer* r = RenderScene::SpriteObject("Card", red.get(), {0, 0, 0}, 4);

@@ -59,13 +59,7 @@ TEST(Renderers, SoftwareAndSdlDrawTheSamePicture) {
   SpriteRenderer* tinted = RenderScene::SpriteObject("Tinted", disc.get(), {0.5f, -2, 0}, 3);
   tinted->color = Color{0.5f, 1, 1, 0.6f};
   tinted->flipX = true;
-  Ref<SceneObject> fx = SceneObject::Create("Fx");
-  fx->transform()->localPosition = {-1, -1, 0};
-  auto* ps = fx->AddComponent<ParticleSystem>();
-  ps->sprite = disc.get();
-  ps->startSpeed = 0;
-  ps->emissionRate = 0;
-  ps->burst = 1;
+  ParticleSystem* ps = RenderScene::StillParticles("Fx", disc.get(), {-1, -1, 0}, 1);
   ps->startSize = 0.3f;
   ps->Play();
 

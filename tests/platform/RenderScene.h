@@ -1,10 +1,11 @@
 #pragma once
 // Helpers for the drawing tests: a camera, plain-coloured sprites made in
-// memory, sprite objects, and looking at a drawn picture.
+// memory, sprite objects, still particles, and looking at a drawn picture.
 //
 //   RenderScene::Camera();                                   // 10 units tall, at z -10
 //   auto red = RenderScene::Solid("red", 128, 128, {255, 0, 0, 255});
 //   RenderScene::SpriteObject("A", red.get(), {1, 2, 0}, 3);
+//   RenderScene::StillParticles("Fx", red.get(), {0, 0, 0}, 5)->Play();
 //   auto canvas = RenderScene::Draw();                       // 540x960, the frame's draw list
 //   Engine::Color32 c = canvas->At(270, 480);
 
@@ -18,6 +19,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -72,6 +74,20 @@ inline Engine::SpriteRenderer* SpriteObject(const std::string& name, Engine::Spr
   r->sprite = sprite;
   r->sortingOrder = sortingOrder;
   return r;
+}
+
+// A particle system that emits `burst` particles of `sprite`, which stay
+// where they are born, when it plays (set the rest, then Play()).
+inline Engine::ParticleSystem* StillParticles(const std::string& name, Engine::Sprite* sprite,
+                                              Engine::Vector3 position, int burst) {
+  Engine::Ref<Engine::SceneObject> o = Engine::SceneObject::Create(name);
+  o->transform()->localPosition = position;
+  auto* ps = o->AddComponent<Engine::ParticleSystem>();
+  ps->sprite = sprite;
+  ps->startSpeed = 0;
+  ps->emissionRate = 0;
+  ps->burst = burst;
+  return ps;
 }
 
 // The current frame drawn on a Screen-sized software canvas.

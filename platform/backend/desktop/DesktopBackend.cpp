@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backend/Portrait.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -34,7 +35,7 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(std::string& error) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h * 9 / 10 < h) {
     h = std::max(320, usable.h * 9 / 10);
-    w = h * WindowLayout::kAspectW / WindowLayout::kAspectH;
+    w = h * Portrait::kAspectW / Portrait::kAspectH;
   }
   b->window_ = SDL_CreateWindow("slime", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -147,19 +148,13 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
       mouseX_ = static_cast<float>(e.button.x);
       mouseY_ = static_cast<float>(e.button.y);
       if (e.button.button == SDL_BUTTON_LEFT) {
-        if (down) {
-          mouseHeld_ = true;
-          pressFed_ = releasePending_ = false;
-        } else if (mouseHeld_) {
-          // A press and release between two frames: the game still sees the press first.
-          if (pressFed_) mouseHeld_ = false;
-          else releasePending_ = true;
-        }
+        if (down) pointer_.Press();
+        else pointer_.Release();
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
         emulateButton_ = down;
       }
       // Drags that leave the window keep reporting while a button is held.
-      SDL_CaptureMouse(mouseHeld_ || emulateButton_ ? SDL_TRUE : SDL_FALSE);
+      SDL_CaptureMouse(pointer_.held() || emulateButton_ ? SDL_TRUE : SDL_FALSE);
       break;
     }
     case SDL_FINGERDOWN:
@@ -185,7 +180,6 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
 }
 
 void DesktopBackend::PollInput() {
-  UpdateLayout();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   UpdateLayout();
@@ -202,17 +196,7 @@ void DesktopBackend::FeedInput() {
     down.push_back({0, p});
     down.push_back({1, layout_.Mirror(p)});
   }
-  if (!down.empty() || fingersFed_) {
-    Engine::Input::FeedFingers(down);
-    fingersFed_ = !down.empty();
-  } else {
-    Engine::Input::FeedMouse(layout_.ToScreen(mouseX_, mouseY_), mouseHeld_);
-  }
-  pressFed_ = mouseHeld_;
-  if (releasePending_) {
-    mouseHeld_ = false;
-    releasePending_ = false;
-  }
+  pointer_.Feed(down, layout_.ToScreen(mouseX_, mouseY_));
 }
 
 void DesktopBackend::Present() {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "platform/backend/PointerFeed.h"
 #include "platform/backend/desktop/SdlAudioOutput.h"
 #include "platform/backend/desktop/WindowLayout.h"
 #include "platform/engine/Backend.h"
@@ -78,9 +79,8 @@ private:
 
   // Pointer state gathered from this frame's events.
   float mouseX_ = 0, mouseY_ = 0;
-  bool mouseHeld_ = false, pressFed_ = false, releasePending_ = false;
+  PointerFeed pointer_;
   bool emulateKey_ = false, emulateButton_ = false;
-  bool fingersFed_ = false;  // the previous frame fed fingers
   struct Finger {
     SDL_FingerID sdlId;
     int id;

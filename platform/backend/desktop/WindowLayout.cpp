@@ -1,30 +1,20 @@
 #include "platform/backend/desktop/WindowLayout.h"
 
-#include <algorithm>
-#include <cmath>
+#include "platform/backend/Portrait.h"
 
 namespace Backends {
-namespace {
-// The largest 9:16 rectangle inside w x h, centred.
-void FitRect(int w, int h, int& x, int& y, int& fw, int& fh) {
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-  if (static_cast<long long>(w) * WindowLayout::kAspectH > static_cast<long long>(h) * WindowLayout::kAspectW) {
-    fh = h;
-    fw = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * WindowLayout::kAspectW / WindowLayout::kAspectH)));
-  } else {
-    fw = w;
-    fh = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * WindowLayout::kAspectH / WindowLayout::kAspectW)));
-  }
-  x = (w - fw) / 2;
-  y = (h - fh) / 2;
-}
-}  // namespace
 
 WindowLayout WindowLayout::Fit(int windowW, int windowH, int drawableW, int drawableH) {
   WindowLayout l;
-  FitRect(windowW, windowH, l.gameX, l.gameY, l.gameWidth, l.gameHeight);
-  FitRect(drawableW, drawableH, l.drawX, l.drawY, l.drawW, l.drawH);
+  Portrait::Rect game = Portrait::Fit(windowW, windowH), draw = Portrait::Fit(drawableW, drawableH);
+  l.gameX = game.x;
+  l.gameY = game.y;
+  l.gameWidth = game.width;
+  l.gameHeight = game.height;
+  l.drawX = draw.x;
+  l.drawY = draw.y;
+  l.drawW = draw.width;
+  l.drawH = draw.height;
   return l;
 }
 

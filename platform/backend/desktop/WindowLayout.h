@@ -17,8 +17,6 @@
 namespace Backends {
 
 struct WindowLayout {
-  static constexpr int kAspectW = 9, kAspectH = 16;
-
   static WindowLayout Fit(int windowW, int windowH, int drawableW, int drawableH);
 
   // The game area in window points.

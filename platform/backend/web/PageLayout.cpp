@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backend/Portrait.h"
+
 namespace Backends {
 
 PageLayout PageLayout::Fit(double cssWidth, double cssHeight, double pixelRatio) {
@@ -12,15 +14,11 @@ PageLayout PageLayout::Fit(double cssWidth, double cssHeight, double pixelRatio)
   l.pixelRatio = pixelRatio > 0 && std::isfinite(pixelRatio) ? std::clamp(pixelRatio, 0.25, 8.0) : 1.0;
   l.canvasWidth = std::max(1, static_cast<int>(std::lround(w * l.pixelRatio)));
   l.canvasHeight = std::max(1, static_cast<int>(std::lround(h * l.pixelRatio)));
-  if (static_cast<long long>(w) * kAspectH > static_cast<long long>(h) * kAspectW) {
-    l.gameHeight = h;
-    l.gameWidth = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kAspectW / kAspectH)));
-  } else {
-    l.gameWidth = w;
-    l.gameHeight = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * kAspectH / kAspectW)));
-  }
-  l.gameX = (w - l.gameWidth) / 2;
-  l.gameY = (h - l.gameHeight) / 2;
+  Portrait::Rect game = Portrait::Fit(w, h);
+  l.gameX = game.x;
+  l.gameY = game.y;
+  l.gameWidth = game.width;
+  l.gameHeight = game.height;
   auto px = [&](int css) { return static_cast<float>(css * l.pixelRatio); };
   l.drawX = px(l.gameX);
   l.drawY = px(l.gameY);

@@ -17,8 +17,6 @@
 namespace Backends {
 
 struct PageLayout {
-  static constexpr int kAspectW = 9, kAspectH = 16;
-
   static PageLayout Fit(double cssWidth, double cssHeight, double pixelRatio);
 
   // The canvas in device pixels.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 
 namespace Backends {
@@ -70,14 +69,8 @@ void WebInput::OnMouse(int type, const EmscriptenMouseEvent& e) {
   mouseX_ = static_cast<double>(e.clientX) - left_;
   mouseY_ = static_cast<double>(e.clientY) - top_;
   if (e.button != 0) return;
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-    mouseHeld_ = true;
-    pressFed_ = releasePending_ = false;
-  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP && mouseHeld_) {
-    // A click between two frames: the game still sees the press first.
-    if (pressFed_) mouseHeld_ = false;
-    else releasePending_ = true;
-  }
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) pointer_.Press();
+  else if (type == EMSCRIPTEN_EVENT_MOUSEUP) pointer_.Release();
 }
 
 void WebInput::Feed(const PageLayout& layout) {
@@ -89,17 +82,7 @@ void WebInput::Feed(const PageLayout& layout) {
     down.push_back({f.id, layout.ToScreen(f.x, f.y)});
     f.fed = true;
   }
-  if (!down.empty() || fingersFed_) {
-    Engine::Input::FeedFingers(down);
-    fingersFed_ = !down.empty();
-  } else {
-    Engine::Input::FeedMouse(layout.ToScreen(mouseX_, mouseY_), mouseHeld_);
-  }
-  pressFed_ = mouseHeld_;
-  if (releasePending_) {
-    mouseHeld_ = false;
-    releasePending_ = false;
-  }
+  pointer_.Feed(down, layout.ToScreen(mouseX_, mouseY_));
 }
 
 }  // namespace Backends

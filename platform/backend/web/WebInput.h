@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "platform/backend/PointerFeed.h"
 #include "platform/backend/web/PageLayout.h"
 
 struct EmscriptenTouchEvent;
@@ -53,9 +54,8 @@ private:
 
   std::vector<Finger> fingers_;
   int nextFingerId_ = 0;
-  bool fingersFed_ = false;
   double mouseX_ = 0, mouseY_ = 0;
-  bool mouseHeld_ = false, pressFed_ = false, releasePending_ = false;
+  PointerFeed pointer_;
   double left_ = 0, top_ = 0;
   const char* target_ = nullptr;
 };
