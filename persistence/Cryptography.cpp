@@ -100,8 +100,7 @@ bool CipherKeys::Validate(std::string& error) const {
     return false;
   }
   if (!IsPrintableAscii(viKey) || viKey.size() != 16) {
-    error = "viKey must be exactly 16 printable ASCII characters (it has " + std::to_string(viKey.size()) +
-            " bytes)";
+    error = "viKey must be exactly 16 printable ASCII characters (it has " + std::to_string(viKey.size()) + " bytes)";
     return false;
   }
   return true;
@@ -140,11 +139,14 @@ bool CipherKeys::FromJson(const Json& json, CipherKeys& keys, std::string& error
 }
 
 bool CipherKeys::Load(const std::string& path, CipherKeys& keys, std::string& error) {
-  std::string text;
-  if (!Engine::Files::Read(path, text, error, kMaxKeyFileSize)) return false;
+  Engine::Result<std::string> text = Engine::Files::Read(path, kMaxKeyFileSize);
+  if (!text) {
+    error = text.error().message;
+    return false;
+  }
   Json json;
   try {
-    json = Json::parse(text);
+    json = Json::parse(*text);
   } catch (const Json::exception& e) {
     error = path + ": not valid JSON: " + e.what();
     return false;
@@ -188,8 +190,7 @@ bool Cryptography::DeriveKey(const CipherKeys& keys, std::string& key, std::stri
                                                   Engine::Cipher::kKeySize, key, error);
 }
 
-bool Cryptography::Encrypt(const std::string& input, const CipherKeys& keys, std::string& output,
-                           std::string& error) {
+bool Cryptography::Encrypt(const std::string& input, const CipherKeys& keys, std::string& output, std::string& error) {
   output.clear();
   const Engine::Cipher& cipher = Engine::Cipher::Default();
   std::string key, sealed;

@@ -1,6 +1,10 @@
 #include "persistence/File.h"
 
+#include <algorithm>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "persistence/Cryptography.h"
 #include "persistence/Device.h"
@@ -66,40 +70,117 @@ bool Unpack(const std::string& bytes, bool encrypt, std::string& text, std::stri
 // Writes the file of the object whose JSON text writer(text, error) gives;
 // the error names the path.
 template <class TextWriter>
-bool WriteFile(const std::string& path, const TextWriter& writer, bool encrypt, std::string& error) {
-  std::string text, bytes;
-  if (!writer(text, error) || !Pack(text, encrypt, bytes, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return Engine::Files::WriteAtomic(path, bytes, error);
-}
-
-// Reads the file into a new object; false for any failure (the file cannot be
-// read, is no record stream, does not decipher, or its text does not fit).
-bool ReadFile(const std::string& path, File::Record& record, bool encrypt) {
-  std::string bytes, text, error;
-  return Engine::Files::Read(path, bytes, error, kMaxFileSize) && Unpack(bytes, encrypt, text, error) &&
-         record.ReadNew(text, error);
+Engine::Status WriteFile(const std::string& path, const TextWriter& writer, bool encrypt) {
+  std::string text, bytes, error;
+  if (!writer(text, error) || !Pack(text, encrypt, bytes, error)) return Engine::Error{path + ": " + error};
+  return Engine::Files::WriteAtomic(path, bytes);
 }
 
 // Without key material no file can be read or written. That is no fault of
 // the file, so it must not be taken for an unreadable one and deleted.
-bool CheckKeys(const std::string& path, bool encrypt, std::string& error) {
-  if (!encrypt) return true;
+Engine::Status CheckKeys(const std::string& path, bool encrypt) {
+  if (!encrypt) return {};
   CipherKeys keys;
-  if (Cryptography::Keys(keys, error)) return true;
-  error = path + ": " + error;
-  return false;
+  std::string error;
+  if (Cryptography::Keys(keys, error)) return {};
+  return Engine::Error{path + ": " + error};
 }
 
-// Steps 5 to 9 of an open: the object's path, and the save handlers of the
-// path's first open.
-void Register(const std::shared_ptr<File::Record>& record, FileDelegate& delegate, bool saveOnPause) {
+// How an open ended: the failure, if any, and whether a file that the
+// machine kept the open from reading is left in place.
+struct OpenOutcome {
+  Engine::Status status;
+  bool kept = false;
+};
+
+// Steps 1 to 4 of an open, on the worker thread.
+OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn, bool firstOpen) {
+  const std::string& path = record.path;
+  auto writeFresh = [&] {
+    return WriteFile(
+        path, [&](std::string& text, std::string& error) { return record.Write(text, error); }, encrypt);
+  };
+  if (firstOpen) {
+    // What an interrupted save of an earlier run left next to the file. A
+    // leftover harms nothing, so failing to remove it does not stop the open.
+    if (Engine::Status cleaned = Engine::Files::RemoveTemporaries(path); !cleaned) {
+    }
+  }
+  Engine::Result<Engine::FileKind> kind = Engine::Files::KindOf(path);
+  if (!kind) return {kind.error(), true};
+  if (*kind == Engine::FileKind::Missing) return {writeFresh(), false};
+  // Something is there: only a file that was read whole and whose content is
+  // bad may be replaced. Everything else is the machine's fault.
+  if (Engine::Status keys = CheckKeys(path, encrypt); !keys) return {keys, true};
+  Engine::Result<std::string> bytes = Engine::Files::Read(path, kMaxFileSize);
+  if (!bytes) return {bytes.error(), true};
+  std::string text, error;
+  if (Unpack(*bytes, encrypt, text, error) && record.ReadNew(text, error)) return {};
+  if (errorOn) Engine::Log::Error(kDeserializeError);
+  if (Engine::Status deleted = Engine::Files::Delete(path); !deleted) return {deleted, false};
+  return {writeFresh(), false};
+}
+
+// The store's shared state, for opens and saves on any thread: the one
+// FileDelegate, the registered record of each path, the held paths (whose
+// file an open had to keep), and one lock per path under which the opens and
+// saves of that path run one at a time (an open's removal of temporaries
+// must not meet another's write).
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<File::Record>> records;
+  std::set<std::string> held;
+  std::map<std::string, std::shared_ptr<std::mutex>> pathLocks;
+
+  std::shared_ptr<std::mutex> PathLock(const std::string& path) {
+    std::lock_guard lock(mutex);
+    auto& slot = pathLocks[path];
+    if (!slot) slot = std::make_shared<std::mutex>();
+    return slot;
+  }
+
+  static Registry& Get() {
+    static Registry registry;
+    return registry;
+  }
+
+  FileDelegate* Delegate() {
+    std::lock_guard lock(mutex);
+    Scripton<FileDelegate>::Init();
+    return FileDelegate::instance();
+  }
+
+  bool Registered(FileDelegate& delegate, const std::string& path) {
+    std::lock_guard lock(mutex);
+    return std::find(delegate.openedFiles.begin(), delegate.openedFiles.end(), path) != delegate.openedFiles.end();
+  }
+
+  bool Held(const std::string& path) {
+    std::lock_guard lock(mutex);
+    return held.count(path) != 0;
+  }
+};
+
+// Steps 5 to 9 of an open: the object's path, the hold of a kept file, and
+// the save handlers of the path's first open.
+void Register(const std::shared_ptr<File::Record>& record, FileDelegate& delegate, bool saveOnPause,
+              const OpenOutcome& outcome) {
   record->SetObjectPath();
+  Registry& registry = Registry::Get();
+  std::lock_guard lock(registry.mutex);
+  const std::string& path = record->path;
+  auto registered = registry.records.find(path);
+  if (outcome.kept) {
+    registry.held.insert(path);
+  } else if (registry.held.erase(path) != 0 && outcome.status && registered != registry.records.end()) {
+    // The held object was a stand-in: the quit and pause saves now write
+    // what this open read.
+    registered->second->Adopt(*record);
+  }
   for (const std::string& p : delegate.openedFiles)
-    if (p == record->path) return;
-  delegate.openedFiles.push_back(record->path);
+    if (p == path) return;
+  delegate.openedFiles.push_back(path);
+  registry.records[path] = record;
   delegate.onQuit.Subscribe([record] {
     if (Device::settings().InfoOn())
       Engine::Log::Info(std::string("File saved, event ") + FileDelegate::kQuitEvent + "\n" + record->path);
@@ -131,40 +212,31 @@ bool File::ComposePath(const std::string& className, const std::string& fileName
 
 void File::RunOpen(const std::shared_ptr<Record>& record) {
   const Settings settings = Settings::Read();
-  Scripton<FileDelegate>::Init();
-  FileDelegate* delegate = FileDelegate::instance();
+  Registry& registry = Registry::Get();
+  FileDelegate* delegate = registry.Delegate();
   const std::string& path = record->path;
+  const std::shared_ptr<std::mutex> pathLock = registry.PathLock(path);
 
-  bool firstOpen = true;
-  for (const std::string& p : delegate->openedFiles) firstOpen &= p != path;
-
-  std::string failure;
-  auto job = [&] {
-    if (firstOpen) {
-      // What an interrupted save of an earlier run left next to the file.
-      std::string ignored;
-      Engine::Files::RemoveTemporaries(path, ignored);
-    }
-    if (!CheckKeys(path, settings.encrypt, failure)) return;
-    if (Engine::Files::Exists(path)) {
-      if (ReadFile(path, *record, settings.encrypt)) return;
-      if (settings.errorOn) Engine::Log::Error(kDeserializeError);
-      if (!Engine::Files::Delete(path, failure)) return;
-    }
-    auto write = [&](std::string& text, std::string& error) { return record->Write(text, error); };
-    WriteFile(path, write, settings.encrypt, failure);
-  };
-  std::string escaped;
-  bool ran = Engine::Threads::RunAndJoin(
-      [&] {
-        job();
-        Register(record, *delegate, settings.saveOnPause);
-      },
-      escaped);
-  if (!ran) failure = path + ": " + escaped;
-  if (!failure.empty()) {
-    Engine::Log::Error("File not opened, a fresh object is used: " + failure);
-    if (!ran) Register(record, *delegate, settings.saveOnPause);
+  OpenOutcome outcome;
+  bool registered = false;
+  Engine::Status ran = Engine::Threads::RunAndJoin([&] {
+    std::lock_guard lock(*pathLock);
+    const bool firstOpen = !registry.Registered(*delegate, path);
+    outcome = OpenJob(*record, settings.encrypt, settings.errorOn, firstOpen);
+    Register(record, *delegate, settings.saveOnPause, outcome);
+    registered = true;
+  });
+  if (!ran) {
+    // The job broke off somewhere: keep whatever is at the path.
+    outcome.status = Engine::Error{path + ": " + ran.error().message};
+    Engine::Result<Engine::FileKind> kind = Engine::Files::KindOf(path);
+    outcome.kept = !kind || *kind != Engine::FileKind::Missing;
+  }
+  if (!outcome.status) {
+    Engine::Log::Error(std::string("File not opened, a fresh object is used") +
+                       (outcome.kept ? " and the file is kept as it is until it opens: " : ": ") +
+                       outcome.status.error().message);
+    if (!registered) Register(record, *delegate, settings.saveOnPause, outcome);
     return;
   }
   if (settings.infoOn) Engine::Log::Info("File Openned.\n" + path);
@@ -176,14 +248,22 @@ void File::RunSave(const std::string& path, const TextWriter& writer) {
     return;
   }
   const Settings settings = Settings::Read();
-  std::string failure, escaped;
-  bool ran = Engine::Threads::RunAndJoin(
-      [&] {
-        if (CheckKeys(path, settings.encrypt, failure)) WriteFile(path, writer, settings.encrypt, failure);
-      },
-      escaped);
-  if (!ran) failure = path + ": " + escaped;
-  if (!failure.empty()) Engine::Log::Error("File not saved: " + failure);
+  Registry& registry = Registry::Get();
+  const std::shared_ptr<std::mutex> pathLock = registry.PathLock(path);
+  Engine::Status saved;
+  Engine::Status ran = Engine::Threads::RunAndJoin([&] {
+    std::lock_guard lock(*pathLock);
+    if (registry.Held(path)) {
+      saved = Engine::Error{path +
+                            ": the file could not be read when it was opened, so it is kept as it is until "
+                            "it opens"};
+      return;
+    }
+    saved = CheckKeys(path, settings.encrypt);
+    if (saved) saved = WriteFile(path, writer, settings.encrypt);
+  });
+  if (!ran) saved = Engine::Error{path + ": " + ran.error().message};
+  if (!saved) Engine::Log::Error("File not saved: " + saved.error().message);
 }
 
 bool File::FieldsText(const Engine::TypeInfo* type, const void* owner, std::string& text, std::string& error) {

@@ -19,30 +19,42 @@
 // of a record stream (RecordStream.h).
 //
 // Open reads the file into a new object. When there is no file, a fresh
-// object is returned and written at once; when the file cannot be read
-// (garbage, other key material, fields that do not fit) the error line
-// "Can't deserialize, file format not found.\nAttemping create another
-// file... " is logged (Device Error bit), the file is deleted and the fresh
-// object written in its place. The object's path is set, and the first open
-// of each path registers it with FileDelegate, which saves it on every quit
-// and, with Device saveEvent OnPause, on every pause, in the order of first
-// opening. "File Openned.\n" + path is logged after the open (Device Info bit).
-// The first open of a path in a process also deletes the temporary files that
-// an interrupted save left next to it.
+// object is returned and written at once. When the file was read whole but
+// its content is bad (garbage, other key material, fields that do not fit)
+// the error line "Can't deserialize, file format not found.\nAttemping
+// create another file... " is logged (Device Error bit), the file is deleted
+// and the fresh object written in its place. The object's path is set, and
+// the first open of each path registers it with FileDelegate, which saves it
+// on every quit and, with Device saveEvent OnPause, on every pause, in the
+// order of first opening. "File Openned.\n" + path is logged after the open
+// (Device Info bit). The first open of a path in a process also deletes the
+// temporary files that an interrupted save left next to it.
+//
+// A file that cannot be read because of the machine (too many open files,
+// permission denied, an I/O error, no memory, a directory or other
+// non-regular file in the way, a read cut short, no key material) is not the
+// file's fault: it is kept untouched, an error line names the path and the
+// system's reason, and the fresh object is returned with its path set and
+// registered. That path is then held: Save and the quit and pause saves
+// refuse to write over the kept file (with an error line) until a later open
+// of the path succeeds; that open's object then takes the held object's place
+// in the quit and pause saves, so what the file held is what is written.
 //
 // Save replaces the file atomically: the old file stays whole until the new
 // one is complete. Each open and save runs on one worker thread that the
-// caller joins at once. Nothing throws: a failure that is not about the
-// file's content (the disk full, permission denied, a directory in the way,
-// no key material) is logged as an error line naming the path and the
-// reason; Open then returns the fresh object (its path set and registered,
-// so a later save can still succeed), Save returns with the file as it was.
-// A fileName holding "/", "\", ".." or a NUL is refused with an error line:
-// the caller gets a fresh object that has no file and is never saved.
+// caller joins at once. Nothing throws: a failure while writing (the disk
+// full, permission denied, a directory in the way) is logged as an error line
+// naming the path and the reason; Open then returns the fresh object (its
+// path set and registered, so a later save can still succeed), Save returns
+// with the file as it was. A fileName holding "/", "\", ".." or a NUL is
+// refused with an error line: the caller gets a fresh object that has no
+// file and is never saved. Open and Save are safe from any thread; opens of
+// one path from several threads at once register it once.
 
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "framework/Singletons.h"
@@ -52,8 +64,7 @@
 namespace Vesk {
 
 template <class T>
-concept OwnSavedText = requires(const T& object, T& out, const std::string& in, std::string& text,
-                                std::string& error) {
+concept OwnSavedText = requires(const T& object, T& out, const std::string& in, std::string& text, std::string& error) {
   T::WriteSavedText(object, text);
   { T::ReadSavedText(in, out, error) } -> std::same_as<bool>;
 };
@@ -61,11 +72,11 @@ concept OwnSavedText = requires(const T& object, T& out, const std::string& in, 
 class File {
 public:
   template <class T>
-    requires std::derived_from<T, ISerializable> && std::default_initializable<T>
+  requires std::derived_from<T, ISerializable> && std::default_initializable<T>
   static std::shared_ptr<T> Open(const std::string& fileName);
 
   template <class T>
-    requires std::derived_from<T, ISerializable>
+  requires std::derived_from<T, ISerializable>
   static void Save(const T& file);
 
   // The JSON text of an object, and an object read from it.
@@ -88,6 +99,9 @@ public:
     virtual void SetObjectPath() = 0;
     // File::Save of the opened object.
     virtual void SaveObject() = 0;
+    // Makes the object of `newer` (a record of the same type and path) the
+    // opened object.
+    virtual void Adopt(const Record& newer) = 0;
   };
 
 private:
@@ -109,19 +123,33 @@ private:
 template <class T>
 class File::TypedRecord final : public File::Record {
 public:
-  std::shared_ptr<T> object = std::make_shared<T>();
-
-  bool Write(std::string& text, std::string& error) const override {
-    return File::WriteText(*object, text, error);
+  // The opened object; Adopt may replace it from another thread.
+  std::shared_ptr<T> Object() const {
+    std::lock_guard lock(mutex_);
+    return object_;
   }
+
+  bool Write(std::string& text, std::string& error) const override { return File::WriteText(*Object(), text, error); }
   bool ReadNew(const std::string& text, std::string& error) override {
     auto fresh = std::make_shared<T>();
     if (!File::ReadText(text, *fresh, error)) return false;
-    object = std::move(fresh);
+    std::lock_guard lock(mutex_);
+    object_ = std::move(fresh);
     return true;
   }
-  void SetObjectPath() override { object->SetPath(path); }
-  void SaveObject() override { File::Save(*object); }
+  void SetObjectPath() override { Object()->SetPath(path); }
+  void SaveObject() override { File::Save(*Object()); }
+  void Adopt(const Record& newer) override {
+    if (auto* same = dynamic_cast<const TypedRecord*>(&newer)) {
+      std::shared_ptr<T> object = same->Object();
+      std::lock_guard lock(mutex_);
+      object_ = std::move(object);
+    }
+  }
+
+private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<T> object_ = std::make_shared<T>();
 };
 
 template <class T>
@@ -143,20 +171,20 @@ bool File::ReadText(const std::string& text, T& out, std::string& error) {
 }
 
 template <class T>
-  requires std::derived_from<T, ISerializable> && std::default_initializable<T>
-std::shared_ptr<T> File::Open(const std::string& fileName) {
+requires std::derived_from<T, ISerializable> && std::default_initializable<T> std::shared_ptr<T> File::Open(
+    const std::string& fileName) {
   auto record = std::make_shared<TypedRecord<T>>();
   if (!Engine::Types::Get<T>()) {
     LogUnregistered("open");
-    return record->object;
+    return record->Object();
   }
-  if (!ComposePath(ClassNameOf<T>(), fileName, record->path)) return record->object;
+  if (!ComposePath(ClassNameOf<T>(), fileName, record->path)) return record->Object();
   RunOpen(record);
-  return record->object;
+  return record->Object();
 }
 
 template <class T>
-  requires std::derived_from<T, ISerializable>
+requires std::derived_from<T, ISerializable>
 void File::Save(const T& file) {
   RunSave(file.path(), [&file](std::string& text, std::string& error) { return WriteText(file, text, error); });
 }

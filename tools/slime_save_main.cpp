@@ -12,10 +12,9 @@
 #include <exception>
 #include <iostream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "persistence/Cryptography.h"
 #include "persistence/RecordStream.h"
@@ -49,9 +48,10 @@ int Usage(const std::string& message) {
 }
 
 int Dump(const std::string& file, const Vesk::CipherKeys& keys) {
-  std::string bytes, base64, text, error;
-  if (!Engine::Files::Read(file, bytes, error, kMaxFileSize)) return Fail(error);
-  if (!Vesk::RecordStream::Read(bytes, base64, error)) return Fail(file + " is not a save file: " + error);
+  std::string base64, text, error;
+  Engine::Result<std::string> bytes = Engine::Files::Read(file, kMaxFileSize);
+  if (!bytes) return Fail(bytes.error().message);
+  if (!Vesk::RecordStream::Read(*bytes, base64, error)) return Fail(file + " is not a save file: " + error);
   if (!Vesk::Cryptography::Decrypt(base64, keys, text, error)) return Fail(file + " is not a save file: " + error);
   if (!Json::accept(text))
     return Fail(file + " does not decipher to JSON text: it was written with other key material or is damaged");
@@ -78,7 +78,7 @@ int Write(const std::string& file, const Vesk::CipherKeys& keys) {
   if (!Vesk::Cryptography::Encrypt(text, keys, sealed, error)) return Fail(error);
   auto bytes = Vesk::RecordStream::Write(sealed);
   if (!bytes) return Fail("the JSON text is too large for a save file");
-  if (!Engine::Files::WriteAtomic(file, *bytes, error)) return Fail(error);
+  if (Engine::Status written = Engine::Files::WriteAtomic(file, *bytes); !written) return Fail(written.error().message);
   return 0;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Whole-file access on the local file system.
 //
-//   std::string text, error;
-//   if (!Files::Read(path, text, error)) Log::Error(error);
-//   if (!Files::WriteAtomic(path, bytes, error)) Log::Error(error);
+//   Result<std::string> bytes = Files::Read(path);
+//   if (!bytes) Log::Error(bytes.error().message);   // names the path and the cause
+//   if (Status s = Files::WriteAtomic(path, *bytes); !s) ...
+//   Result<FileKind> kind = Files::KindOf(path);     // what is there, before opening it
 //
-// Every operation reports success or failure and fills `error` with a text
-// that names the path and the cause; none of them throws.
+// Every operation returns a Result or Status (platform/base/Result.h) whose
+// error names the path and the cause, with the system's errno in `code` when
+// the system reported it; none throws. Tests can make the system calls fail
+// through FileFaults.h.
 //
 // WriteAtomic never leaves a half-written file behind: the new content goes
 // to a temporary file in the same directory, is flushed to the disk, and only
@@ -20,33 +23,47 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Result.h"
+
 namespace Engine {
+
+// What a path names. A symbolic link counts as what it points to; one that
+// points nowhere is DanglingLink.
+enum class FileKind { Missing, Regular, Directory, DanglingLink, Other };
 
 class Files {
 public:
   // True when `path` names an existing regular file.
   static bool Exists(const std::string& path);
 
-  // Reads the whole file into `content`. A file larger than `maxBytes` is a
-  // failure, and nothing beyond its size (or the limit) is allocated.
-  static bool Read(const std::string& path, std::string& content, std::string& error,
-                   std::size_t maxBytes = SIZE_MAX);
+  // What `path` names, without opening it. An error when the system cannot
+  // tell (permission denied on a folder of the path, an I/O error...).
+  static Result<FileKind> KindOf(const std::string& path);
+  // Nothing when `path` names a regular file; else an error that says what
+  // is there instead ("is a directory", "is a FIFO, a device or a socket",
+  // "is a symbolic link to nothing", or the system's reason).
+  static Status CheckRegular(const std::string& path);
+
+  // The whole file. A file larger than `maxBytes` is a failure, and nothing
+  // beyond its size (or the limit) is allocated. A read that ends before the
+  // size the file had when it was opened is a failure ("read cut short").
+  static Result<std::string> Read(const std::string& path, std::size_t maxBytes = SIZE_MAX);
 
   // Replaces the file at `path` with `content` atomically (see above). The
   // directory must exist.
-  static bool WriteAtomic(const std::string& path, std::string_view content, std::string& error);
+  static Status WriteAtomic(const std::string& path, std::string_view content);
 
   // Deletes the temporary files that interrupted WriteAtomic calls for `path`
   // left behind. Only for when no other writer of `path` can be running
   // (for example when the program opens its saved files at start-up).
-  static bool RemoveTemporaries(const std::string& path, std::string& error);
+  static Status RemoveTemporaries(const std::string& path);
 
   // Deletes the file at `path`. A file that does not exist is not an error.
-  static bool Delete(const std::string& path, std::string& error);
+  static Status Delete(const std::string& path);
 
   // Creates `path` and every missing parent directory. An existing directory
   // is not an error.
-  static bool CreateDirectories(const std::string& path, std::string& error);
+  static Status CreateDirectories(const std::string& path);
 };
 
 }  // namespace Engine

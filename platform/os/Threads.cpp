@@ -1,45 +1,27 @@
 #include "platform/os/Threads.h"
 
-#include <exception>
 #include <system_error>
 #include <thread>
 
+#include "platform/base/Catch.h"
+
 namespace Engine {
-namespace {
 
-// Runs the job and turns anything it throws into an error text.
-bool RunGuarded(const std::function<void()>& job, std::string& error) {
-  try {
-    job();
-    return true;
-  } catch (const std::exception& e) {
-    error = e.what();
-  } catch (...) {
-    error = "unknown error";
-  }
-  if (error.empty()) error = "unknown error";
-  return false;
-}
-
-}  // namespace
-
-bool Threads::RunAndJoin(const std::function<void()>& job, std::string& error) {
+Status Threads::RunAndJoin(const std::function<void()>& job) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // A web build without threads: the job runs here, with the same guarantees.
-  return RunGuarded(job, error);
+  return Catch(job);
 #else
-  bool ok = false;
-  std::string jobError;
+  Status result;
   std::thread worker;
   try {
-    worker = std::thread([&] { ok = RunGuarded(job, jobError); });
+    worker = std::thread([&] { result = Catch(job); });
   } catch (const std::system_error&) {
     // No thread could be started: run the job here.
-    ok = RunGuarded(job, jobError);
+    result = Catch(job);
   }
   if (worker.joinable()) worker.join();
-  if (!ok) error = jobError;
-  return ok;
+  return result;
 #endif
 }
 

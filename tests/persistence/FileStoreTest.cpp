@@ -4,10 +4,12 @@
 // material, a refused file name).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
+#include <thread>
 
 #include "SaveFiles.h"
 #include "persistence/Device.h"
@@ -279,7 +281,8 @@ TEST(FileStore, FileLayout) {
   ASSERT_TRUE(Cryptography::Encrypt(PlayerPrefs().ToJsonText(), sealed, error));
   EXPECT_EQ(bytes, *RecordStream::Write(sealed));
   ASSERT_GE(bytes.size(), 23u);
-  EXPECT_EQ(bytes.substr(0, 18), std::string("\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x06", 18));
+  EXPECT_EQ(bytes.substr(0, 18),
+            std::string("\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x06", 18));
   EXPECT_EQ(bytes.back(), '\x0B');
 }
 
@@ -398,4 +401,25 @@ TEST(FileStore, FileNamesWithPathPartsAreRefused) {
   }
   Application::NotifyQuit();
   EXPECT_EQ(EntryCount(SaveFiles::DataDir()), 0u);
+}
+
+// Opens from several threads at once: each path is registered once, with one
+// quit handler, and every open returns an object with its path.
+TEST(FileStore, OpensFromManyThreadsRegisterEachPathOnce) {
+  SaveFiles::RegisterNotes();
+  Device::settings();
+  const std::string names[] = {"A", "B", "C"};
+  std::vector<std::thread> threads;
+  std::vector<std::string> paths(8);
+  for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { paths[i] = File::Open<Notes>(names[i % 3])->path(); });
+  for (auto& t : threads) t.join();
+  std::vector<std::string> opened = FileDelegate::instance()->openedFiles;
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{SaveFiles::Path("(Notes)A.zu"), SaveFiles::Path("(Notes)B.zu"),
+                                              SaveFiles::Path("(Notes)C.zu")}));
+  EXPECT_EQ(FileDelegate::instance()->onQuit.Count(), 3u);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(paths[i], SaveFiles::Path("(Notes)" + names[i % 3] + ".zu"));
+  for (const std::string& name : names)
+    EXPECT_EQ(Content(SaveFiles::Path("(Notes)" + name + ".zu")), R"({"title":"untitled","counts":[]})");
+  EXPECT_EQ(EntryCount(SaveFiles::DataDir()), 3u);
 }
