@@ -20,6 +20,7 @@
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "persistence/Cryptography.h"
@@ -43,8 +44,8 @@ constexpr std::size_t kMaxSaveSize = 16u * 1024 * 1024;
 
 // A plain file name in the data directory: no folders, nothing hidden.
 bool SafeName(const std::string& name, std::string& error) {
-  if (name.empty() || name.size() > 255 || name.find('/') != std::string::npos ||
-      name.find('\0') != std::string::npos || name[0] == '.') {
+  if (name.empty() || name.size() > 255 || name.find('/') != std::string::npos || name.find('\0') != std::string::npos ||
+      name[0] == '.') {
     error = "\"" + name + "\" is not a file name in the data directory";
     return false;
   }
@@ -86,8 +87,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_save_write(const char* name, c
   if (!Vesk::Cryptography::Encrypt(text ? text : "", sealed, error)) return Hold(result, Failure(error));
   std::optional<std::string> bytes = Vesk::RecordStream::Write(sealed);
   if (!bytes) return Hold(result, Failure("the text is too long for a save file"));
-  if (Engine::Status written =
-          Engine::Files::WriteAtomic(Engine::Application::persistentDataPath() + "/" + file, *bytes);
+  if (Engine::Status written = Engine::Files::WriteAtomic(Engine::Application::persistentDataPath() + "/" + file, *bytes);
       !written)
     return Hold(result, Failure(written.error().message));
   return Hold(result, Json{{"ok", true}});
@@ -97,13 +97,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_save_read(const char* name) {
   static std::string result;
   std::string file = name ? name : "", error, sealed, text;
   if (!SafeName(file, error)) return Hold(result, Failure(error));
-  Engine::Result<std::string> bytes =
-      Engine::Files::Read(Engine::Application::persistentDataPath() + "/" + file, kMaxSaveSize);
+  Engine::Result<std::string> bytes = Engine::Files::Read(Engine::Application::persistentDataPath() + "/" + file, kMaxSaveSize);
   if (!bytes) return Hold(result, Failure(bytes.error().message));
-  if (!Vesk::RecordStream::Read(*bytes, sealed, error))
-    return Hold(result, Failure(file + " is not a save file: " + error));
-  if (!Vesk::Cryptography::Decrypt(sealed, text, error))
-    return Hold(result, Failure(file + " is not a save file: " + error));
+  if (!Vesk::RecordStream::Read(*bytes, sealed, error)) return Hold(result, Failure(file + " is not a save file: " + error));
+  if (!Vesk::Cryptography::Decrypt(sealed, text, error)) return Hold(result, Failure(file + " is not a save file: " + error));
   return Hold(result, Json{{"ok", true}, {"text", text}});
 }
 
@@ -112,16 +109,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_prefs_set(const char* kind, co
   const std::string k = kind ? kind : "", name = key ? key : "";
   Json v = Json::parse(value ? value : "", nullptr, false);
   if (v.is_discarded()) return Hold(result, Failure("the value is not JSON text"));
-  if (k == "int" && v.is_number_integer())
-    Vesk::PlayerPrefs::SetInt(name, v.get<std::int32_t>());
-  else if (k == "float" && v.is_number())
-    Vesk::PlayerPrefs::SetFloat(name, v.get<float>());
-  else if (k == "bool" && v.is_boolean())
-    Vesk::PlayerPrefs::SetBool(name, v.get<bool>());
-  else if (k == "string" && v.is_string())
-    Vesk::PlayerPrefs::SetString(name, v.get<std::string>());
-  else
-    return Hold(result, Failure("cannot set a " + k + " preference to " + v.dump()));
+  if (k == "int" && v.is_number_integer()) Vesk::PlayerPrefs::SetInt(name, v.get<std::int32_t>());
+  else if (k == "float" && v.is_number()) Vesk::PlayerPrefs::SetFloat(name, v.get<float>());
+  else if (k == "bool" && v.is_boolean()) Vesk::PlayerPrefs::SetBool(name, v.get<bool>());
+  else if (k == "string" && v.is_string()) Vesk::PlayerPrefs::SetString(name, v.get<std::string>());
+  else return Hold(result, Failure("cannot set a " + k + " preference to " + v.dump()));
   return Hold(result, Json{{"ok", true}});
 }
 
@@ -129,16 +121,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_prefs_get(const char* kind, co
   static std::string result;
   const std::string k = kind ? kind : "", name = key ? key : "";
   Json v;
-  if (k == "int")
-    v = Vesk::PlayerPrefs::GetInt(name, 0);
-  else if (k == "float")
-    v = Vesk::PlayerPrefs::GetFloat(name, 0.0f);
-  else if (k == "bool")
-    v = Vesk::PlayerPrefs::GetBool(name, false);
-  else if (k == "string")
-    v = Vesk::PlayerPrefs::GetString(name, "");
-  else
-    return Hold(result, Failure("no preference kind \"" + k + "\""));
+  if (k == "int") v = Vesk::PlayerPrefs::GetInt(name, 0);
+  else if (k == "float") v = Vesk::PlayerPrefs::GetFloat(name, 0.0f);
+  else if (k == "bool") v = Vesk::PlayerPrefs::GetBool(name, false);
+  else if (k == "string") v = Vesk::PlayerPrefs::GetString(name, "");
+  else return Hold(result, Failure("no preference kind \"" + k + "\""));
   return Hold(result, Json{{"ok", true}, {"value", v}});
 }
 
