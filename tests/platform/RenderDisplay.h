@@ -67,6 +67,9 @@ public:
     return false;
   }
 
+  // True when the tests run on their own Xvfb (which has no GPU).
+  bool privateServer() const { return pid_ > 0; }
+
 private:
   bool StartXvfb() {
     int fds[2];

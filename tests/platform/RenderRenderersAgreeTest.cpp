@@ -9,9 +9,9 @@
 
 #include <cmath>
 
+#include "platform/backend/desktop/SdlRenderer.h"
 #include "platform/engine/GUI.h"
 #include "platform/engine/ParticleSystem.h"
-#include "platform/render/SdlRenderer.h"
 #include "tests/platform/RenderScene.h"
 
 using namespace Engine;

@@ -260,6 +260,14 @@ TEST_F(Window, MMutesMinimisingPausesAndClosingQuits) {
   EXPECT_TRUE(Application::quitRequested);
 }
 
+// A virtual X server draws OpenGL on the processor: the window's frames are
+// then drawn by the engine's own software renderer (what it draws is checked
+// by the picture tests above).
+TEST_F(Window, WithoutAGpuTheEnginesOwnRendererDrawsTheFrames) {
+  if (!display_.privateServer()) GTEST_SKIP() << "the session's display may have a GPU";
+  EXPECT_TRUE(backend_->softwareDrawn());
+}
+
 // Frames never come faster than the target rate, and frame durations add up
 // to no more than the time that really passed (a busy machine may make
 // frames slower, which these checks allow).

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/backend/Portrait.h"
+#include "platform/backend/desktop/SoftwareWindowRenderer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -14,18 +16,38 @@ namespace Backends {
 namespace {
 
 constexpr int kWindowW = 540, kWindowH = 960;
-constexpr double kLongestFrame = 0.1;  // a stall never becomes a longer game step
 
-double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+// True for SDL's software renderer and for OpenGL drawn on the processor
+// (Mesa's llvmpipe, softpipe and swrast, as on a virtual X server).
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (Sdl::api.GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(Sdl::api.GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+double Now() { return static_cast<double>(Sdl::api.GetPerformanceCounter()) / static_cast<double>(Sdl::api.GetPerformanceFrequency()); }
 
 }  // namespace
 
 std::unique_ptr<DesktopBackend> DesktopBackend::Create(std::string& error) {
+  if (!Sdl::Open(error)) {
+    error = "cannot open a window: " + error;
+    return nullptr;
+  }
   // Fingers and the mouse are read separately; neither imitates the other.
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+  Sdl::api.SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  Sdl::api.SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (Sdl::api.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window: ") + Sdl::api.GetError();
     return nullptr;
   }
   std::unique_ptr<DesktopBackend> b(new DesktopBackend());
@@ -33,63 +55,70 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(std::string& error) {
   // 540x960 points, smaller where the screen is not that tall.
   int w = kWindowW, h = kWindowH;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h * 9 / 10 < h) {
+  if (Sdl::api.GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h * 9 / 10 < h) {
     h = std::max(320, usable.h * 9 / 10);
     w = h * Portrait::kAspectW / Portrait::kAspectH;
   }
-  b->window_ = SDL_CreateWindow("slime", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  b->window_ = Sdl::api.CreateWindow("slime", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!b->window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("cannot open a window: ") + Sdl::api.GetError();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(b->window_, 90, 160);
-  b->sdl_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!b->sdl_) b->sdl_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!b->sdl_) {
-    error = std::string("cannot draw in the window: ") + SDL_GetError();
-    return nullptr;
-  }
-  b->renderer_ = std::make_unique<Render::SdlRenderer>(b->sdl_);
+  Sdl::api.SetWindowMinimumSize(b->window_, 90, 160);
+  if (!b->OpenRenderer(error)) return nullptr;
   std::string audioError;
   if (!b->audio_.Open(audioError)) Engine::Log::Warning(audioError);
   b->UpdateLayout();
   return b;
 }
 
+bool DesktopBackend::OpenRenderer(std::string& error) {
+  sdl_ = Sdl::api.CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (sdl_ && DrawsOnTheProcessor(sdl_)) {
+    Sdl::api.DestroyRenderer(sdl_);
+    sdl_ = nullptr;
+  }
+  if (sdl_) {
+    renderer_ = std::make_unique<Render::SdlRenderer>(sdl_);
+    return true;
+  }
+  sdl_ = Sdl::api.CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdl_) {
+    error = std::string("cannot draw in the window: ") + Sdl::api.GetError();
+    return false;
+  }
+  renderer_ = std::make_unique<Render::SoftwareWindowRenderer>(sdl_, Sdl::api.GetWindowPixelFormat(window_));
+  software_ = true;
+  return true;
+}
+
 DesktopBackend::~DesktopBackend() {
-  audio_.Close();
+  // The window goes first, at once; the sound device's thread is joined after.
   renderer_.reset();
-  if (sdl_) SDL_DestroyRenderer(sdl_);
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
-  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // the last user: SDL's own helpers go too
+  if (sdl_) Sdl::api.DestroyRenderer(sdl_);
+  if (window_) Sdl::api.DestroyWindow(window_);
+  audio_.Close();
+  Sdl::api.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+  if (Sdl::api.WasInit(SDL_INIT_EVERYTHING) == 0) Sdl::api.Quit();  // the last user: SDL's own helpers go too
 }
 
 float DesktopBackend::FrameDuration() {
   int rate = Engine::Application::targetFrameRate > 0 ? Engine::Application::targetFrameRate : 60;
   double period = 1.0 / rate;
-  Uint64 now = SDL_GetPerformanceCounter();
-  if (lastFrame_ == 0) {
-    lastFrame_ = now;
-    return static_cast<float>(period);
-  }
-  double due = Seconds(lastFrame_) + period;
+  double due = clock_.Due(Now(), period);
   // Sleep most of the wait, then give up the processor until the frame is due.
-  for (double left = due - Seconds(now); left > 0; left = due - Seconds(now)) {
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-    else SDL_Delay(0);
-    now = SDL_GetPerformanceCounter();
+  for (double left = due - Now(); left > 0; left = due - Now()) {
+    if (left > 0.002) Sdl::api.Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    else Sdl::api.Delay(0);
   }
-  double dt = Seconds(now) - Seconds(lastFrame_);
-  lastFrame_ = now;
-  return static_cast<float>(std::clamp(dt, 0.001, kLongestFrame));
+  return clock_.Tick(Now(), period);
 }
 
 void DesktopBackend::UpdateLayout() {
   int ww = 0, wh = 0, dw = 0, dh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  if (SDL_GetRendererOutputSize(sdl_, &dw, &dh) != 0) {
+  Sdl::api.GetWindowSize(window_, &ww, &wh);
+  if (Sdl::api.GetRendererOutputSize(sdl_, &dw, &dh) != 0) {
     dw = ww;
     dh = wh;
   }
@@ -99,42 +128,19 @@ void DesktopBackend::UpdateLayout() {
   Engine::Screen::height = layout_.gameHeight;
 }
 
-void DesktopBackend::UpdateTitle() { SDL_SetWindowTitle(window_, audio_.muted ? "slime (muted)" : "slime"); }
+void DesktopBackend::UpdateTitle() { Sdl::api.SetWindowTitle(window_, audio_.muted ? "slime (muted)" : "slime"); }
 
 void DesktopBackend::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      if (!quit_) {
-        quit_ = true;
-        Engine::Application::NotifyQuit();
-        Engine::Application::Quit();
-      }
+      OnQuit();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
-        minimised_ = true;
-        Engine::Application::NotifyPause(true);
-      } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                  e.window.event == SDL_WINDOWEVENT_MAXIMIZED) && minimised_) {
-        minimised_ = false;
-        Engine::Application::NotifyPause(false);
-      } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-        SDL_Event q{};
-        q.type = SDL_QUIT;
-        HandleEvent(q);
-      }
+      OnWindowEvent(e.window);
       break;
     case SDL_KEYDOWN:
-      if (e.key.repeat) break;
-      if (e.key.keysym.sym == SDLK_m) {
-        audio_.muted = !audio_.muted;
-        UpdateTitle();
-      } else if (e.key.keysym.sym == SDLK_s) {
-        emulateKey_ = true;
-      }
-      break;
     case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_s) emulateKey_ = false;
+      OnKey(e.key);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -142,46 +148,83 @@ void DesktopBackend::HandleEvent(const SDL_Event& e) {
       mouseY_ = static_cast<float>(e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      mouseX_ = static_cast<float>(e.button.x);
-      mouseY_ = static_cast<float>(e.button.y);
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        if (down) pointer_.Press();
-        else pointer_.Release();
-      } else if (e.button.button == SDL_BUTTON_RIGHT) {
-        emulateButton_ = down;
-      }
-      // Drags that leave the window keep reporting while a button is held.
-      SDL_CaptureMouse(pointer_.held() || emulateButton_ ? SDL_TRUE : SDL_FALSE);
+    case SDL_MOUSEBUTTONUP:
+      OnMouseButton(e.button);
       break;
-    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(window_, &ww, &wh);
-      float x = e.tfinger.x * static_cast<float>(ww), y = e.tfinger.y * static_cast<float>(wh);
-      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.sdlId == e.tfinger.fingerId; });
-      if (e.type == SDL_FINGERUP) {
-        if (it != fingers_.end()) fingers_.erase(it);
-      } else if (it != fingers_.end()) {
-        it->x = x;
-        it->y = y;
-      } else {
-        fingers_.push_back({e.tfinger.fingerId, nextFingerId_++, x, y});
-      }
+    case SDL_FINGERUP:
+      OnFinger(e.tfinger);
       break;
-    }
     default:
       break;
   }
 }
 
+void DesktopBackend::OnQuit() {
+  if (quit_) return;
+  quit_ = true;
+  Engine::Application::NotifyQuit();
+  Engine::Application::Quit();
+}
+
+void DesktopBackend::OnWindowEvent(const SDL_WindowEvent& w) {
+  bool shown = w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN ||
+               w.event == SDL_WINDOWEVENT_MAXIMIZED;
+  if (w.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+    minimised_ = true;
+    Engine::Application::NotifyPause(true);
+  } else if (shown && minimised_) {
+    minimised_ = false;
+    Engine::Application::NotifyPause(false);
+  } else if (w.event == SDL_WINDOWEVENT_CLOSE) {
+    OnQuit();
+  }
+}
+
+void DesktopBackend::OnKey(const SDL_KeyboardEvent& k) {
+  bool down = k.type == SDL_KEYDOWN;
+  if (k.keysym.sym == SDLK_s) {
+    emulateKey_ = down;
+  } else if (k.keysym.sym == SDLK_m && down && !k.repeat) {
+    audio_.muted = !audio_.muted;
+    UpdateTitle();
+  }
+}
+
+void DesktopBackend::OnMouseButton(const SDL_MouseButtonEvent& b) {
+  if (b.which == SDL_TOUCH_MOUSEID) return;
+  bool down = b.type == SDL_MOUSEBUTTONDOWN;
+  mouseX_ = static_cast<float>(b.x);
+  mouseY_ = static_cast<float>(b.y);
+  if (b.button == SDL_BUTTON_LEFT) {
+    if (down) pointer_.Press();
+    else pointer_.Release();
+  } else if (b.button == SDL_BUTTON_RIGHT) {
+    emulateButton_ = down;
+  }
+  // Drags that leave the window keep reporting while a button is held.
+  Sdl::api.CaptureMouse(pointer_.held() || emulateButton_ ? SDL_TRUE : SDL_FALSE);
+}
+
+void DesktopBackend::OnFinger(const SDL_TouchFingerEvent& f) {
+  int ww = 0, wh = 0;
+  Sdl::api.GetWindowSize(window_, &ww, &wh);
+  float x = f.x * static_cast<float>(ww), y = f.y * static_cast<float>(wh);
+  auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& g) { return g.sdlId == f.fingerId; });
+  if (f.type == SDL_FINGERUP) {
+    if (it != fingers_.end()) fingers_.erase(it);
+  } else if (it != fingers_.end()) {
+    it->x = x;
+    it->y = y;
+  } else {
+    fingers_.push_back({f.fingerId, nextFingerId_++, x, y});
+  }
+}
+
 void DesktopBackend::PollInput() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e);
+  while (Sdl::api.PollEvent(&e)) HandleEvent(e);
   UpdateLayout();
   if (playerInput_) FeedInput();
 }
@@ -212,7 +255,7 @@ void DesktopBackend::Present() {
       if (!screenshotError_.empty()) Engine::Log::Error(screenshotError_);
       screenshotPath_.clear();
     }
-    SDL_RenderPresent(sdl_);
+    Sdl::api.RenderPresent(sdl_);
   }
   mixer_.MixFrame(Engine::Time::deltaTime, chunk_);
   audio_.Queue(chunk_);

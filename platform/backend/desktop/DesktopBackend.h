@@ -15,9 +15,13 @@
 //   M                     mute / unmute (the game is not told)
 // Closing the window raises Application::NotifyQuit and ends the loop;
 // minimising raises NotifyPause(true), restoring NotifyPause(false). Frames
-// are paced at Application::targetFrameRate (60 when unset).
-
-#include <SDL.h>
+// are paced at Application::targetFrameRate (60 when unset), their durations
+// measured by the windowed backends' FrameClock.
+//
+// SDL2 itself is loaded by Create() (SdlLibrary.h). Where SDL has a GPU the
+// SDL renderer draws the sprites; where it has none (its software renderer,
+// or OpenGL on the processor, as under a virtual X server), the engine's
+// software renderer draws each frame and SDL only shows it.
 
 #include <map>
 #include <memory>
@@ -25,12 +29,15 @@
 #include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "platform/backend/FrameClock.h"
 #include "platform/backend/PointerFeed.h"
 #include "platform/backend/desktop/SdlAudioOutput.h"
+#include "platform/backend/desktop/SdlLibrary.h"
+#include "platform/backend/desktop/SdlRenderer.h"
+#include "platform/backend/desktop/WindowRenderer.h"
 #include "platform/backend/desktop/WindowLayout.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/DrawList.h"
-#include "platform/render/SdlRenderer.h"
 
 namespace Backends {
 
@@ -54,18 +61,30 @@ public:
   // it); M, closing and minimising still work.
   void SetPlayerInput(bool on) { playerInput_ = on; }
   const WindowLayout& layout() const { return layout_; }
+  // True when the frames are drawn by the engine's software renderer (no GPU).
+  bool softwareDrawn() const { return software_; }
   SDL_Window* window() const { return window_; }
 
 private:
   DesktopBackend() = default;
+  // The SDL renderer and what draws with it: SDL's where there is a GPU,
+  // the engine's own software renderer where there is none.
+  bool OpenRenderer(std::string& error);
   void UpdateLayout();
+  // One event from SDL's queue, handed to the handler of its kind.
   void HandleEvent(const SDL_Event& e);
+  void OnQuit();
+  void OnWindowEvent(const SDL_WindowEvent& w);
+  void OnKey(const SDL_KeyboardEvent& k);
+  void OnMouseButton(const SDL_MouseButtonEvent& b);
+  void OnFinger(const SDL_TouchFingerEvent& f);
   void FeedInput();
   void UpdateTitle();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
-  std::unique_ptr<Render::SdlRenderer> renderer_;
+  std::unique_ptr<Render::WindowRenderer> renderer_;
+  bool software_ = false;
   Engine::DrawList list_;
   WindowLayout layout_;
   SdlAudioOutput audio_;
@@ -75,7 +94,7 @@ private:
   bool quit_ = false;
   bool minimised_ = false;
   bool playerInput_ = true;
-  Uint64 lastFrame_ = 0;
+  FrameClock clock_;
 
   // Pointer state gathered from this frame's events.
   float mouseX_ = 0, mouseY_ = 0;

@@ -11,13 +11,13 @@ constexpr Uint32 kMostBytes = SdlAudioOutput::kRate / 4 * 2;   // never more tha
 SdlAudioOutput::~SdlAudioOutput() { Close(); }
 
 void SdlAudioOutput::Close() {
-  if (device_) SDL_CloseAudioDevice(device_);
+  if (device_) Sdl::api.CloseAudioDevice(device_);
   device_ = 0;
 }
 
 bool SdlAudioOutput::Open(std::string& error) {
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = std::string("no sound: ") + SDL_GetError();
+  if (!Sdl::api.WasInit(SDL_INIT_AUDIO) && Sdl::api.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no sound: ") + Sdl::api.GetError();
     return false;
   }
   SDL_AudioSpec want{};
@@ -26,23 +26,23 @@ bool SdlAudioOutput::Open(std::string& error) {
   want.channels = 1;
   want.samples = 1024;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device takes
+  device_ = Sdl::api.OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device takes
   if (!device_) {
-    error = std::string("no sound: ") + SDL_GetError();
+    error = std::string("no sound: ") + Sdl::api.GetError();
     return false;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  Sdl::api.PauseAudioDevice(device_, 0);
   return true;
 }
 
 void SdlAudioOutput::Queue(const std::vector<float>& samples) {
   if (!device_) return;
-  Uint32 queued = SDL_GetQueuedAudioSize(device_);
+  Uint32 queued = Sdl::api.GetQueuedAudioSize(device_);
   if (queued > kMostBytes) return;
   pcm_.clear();
   if (queued < kLeadBytes / 2) pcm_.assign((kLeadBytes - queued) / 2, 0);
   for (float s : samples) pcm_.push_back(muted ? 0 : Sound::ToPcm16(s));
-  if (!pcm_.empty()) SDL_QueueAudio(device_, pcm_.data(), static_cast<Uint32>(pcm_.size() * sizeof(Sint16)));
+  if (!pcm_.empty()) Sdl::api.QueueAudio(device_, pcm_.data(), static_cast<Uint32>(pcm_.size() * sizeof(Sint16)));
 }
 
 }  // namespace Backends

@@ -10,10 +10,10 @@
 // behind real time the queue is topped up with silence, and when it runs
 // ahead a frame's sound is dropped rather than let the delay grow.
 
-#include <SDL.h>
-
 #include <string>
 #include <vector>
+
+#include "platform/backend/desktop/SdlLibrary.h"
 
 namespace Backends {
 

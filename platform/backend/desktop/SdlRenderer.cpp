@@ -1,6 +1,4 @@
-#include "platform/render/SdlRenderer.h"
-
-#if SLIME_HAS_SDL
+#include "platform/backend/desktop/SdlRenderer.h"
 
 #include <cmath>
 
@@ -44,9 +42,11 @@ void BleedEdges(std::vector<uint8_t>& px, int w, int h) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : WindowRenderer(renderer) {
+  std::string error;
+  if (!Sdl::Open(error)) Engine::Log::Error(error);  // cannot be: `renderer` is SDL's
   SDL_RendererInfo info;
-  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+  if (renderer_ && Sdl::api.GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
       Uint32 f = info.texture_formats[i];
@@ -61,26 +61,26 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 SdlRenderer::~SdlRenderer() {
   for (auto& [sprite, t] : sprites_) Release(t);
   for (auto& [size, t] : glyphs_)
-    if (t) SDL_DestroyTexture(t);
+    if (t) Sdl::api.DestroyTexture(t);
 }
 
 void SdlRenderer::Release(SpriteTexture& e) {
-  if (e.texture) SDL_DestroyTexture(e.texture);
+  if (e.texture) Sdl::api.DestroyTexture(e.texture);
   e.texture = nullptr;
   e.scaled.Clear();
 }
 
 SDL_Texture* SdlRenderer::MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
-  SDL_Texture* t = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* t = Sdl::api.CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
-    Engine::Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
+    Engine::Log::Error(std::string("cannot make a texture: ") + Sdl::api.GetError());
     return nullptr;
   }
   scratch_.resize(static_cast<size_t>(w) * h * 4);
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format_, scratch_.data(), w * 4);
-  SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  Sdl::api.ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, format_, scratch_.data(), w * 4);
+  Sdl::api.UpdateTexture(t, nullptr, scratch_.data(), w * 4);
+  Sdl::api.SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  Sdl::api.SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return t;
 }
 
@@ -136,8 +136,8 @@ SdlRenderer::Plan SdlRenderer::PlanQuad(const Engine::DrawQuad& q, SDL_Rect area
 
 void SdlRenderer::Draw(const Engine::DrawList& list, SDL_Rect area) {
   ++frame_;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  Sdl::api.RenderSetClipRect(renderer_, nullptr);
+  Sdl::api.SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   bool drawable = area.w > 0 && area.h > 0 && list.width > 0 && list.height > 0;
   float sx = drawable ? static_cast<float>(area.w) / list.width : 1;
   float sy = drawable ? static_cast<float>(area.h) / list.height : 1;
@@ -150,20 +150,18 @@ void SdlRenderer::Draw(const Engine::DrawList& list, SDL_Rect area) {
   bool covered = first && first->exact && first->exact->opaque && list.quads[0].tint.a >= 1 &&
                  first->rect.x <= area.x && first->rect.y <= area.y && first->rect.x + first->rect.w >= area.x + area.w &&
                  first->rect.y + first->rect.h >= area.y + area.h;
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  bool bars = area.x > 0 || area.y > 0 || area.x + area.w < outW || area.y + area.h < outH;
+  bool bars = LeavesBars(area);
   const Engine::Color& bg = list.background;
   if (!drawable || bars) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    Sdl::api.SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    Sdl::api.RenderClear(renderer_);
   }
   if (drawable && !covered) {
-    SDL_SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &area);
+    Sdl::api.SetRenderDrawColor(renderer_, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    Sdl::api.RenderFillRect(renderer_, &area);
   }
   if (!drawable) return;
-  SDL_RenderSetClipRect(renderer_, &area);
+  Sdl::api.RenderSetClipRect(renderer_, &area);
 
   for (size_t i = 0; i < plans_.size(); ++i) {
     const Plan& p = plans_[i];
@@ -171,19 +169,19 @@ void SdlRenderer::Draw(const Engine::DrawList& list, SDL_Rect area) {
     if (!p.texture) continue;
     SDL_Texture* t = p.exact ? p.exact->texture : p.texture;
     Uint8 alpha = Channel(q.tint.a);
-    SDL_SetTextureColorMod(t, Channel(q.tint.r), Channel(q.tint.g), Channel(q.tint.b));
-    SDL_SetTextureAlphaMod(t, alpha);
+    Sdl::api.SetTextureColorMod(t, Channel(q.tint.r), Channel(q.tint.g), Channel(q.tint.b));
+    Sdl::api.SetTextureAlphaMod(t, alpha);
     if (p.exact) {
-      SDL_SetTextureBlendMode(t, p.exact->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_RenderCopy(renderer_, t, nullptr, &p.rect);
+      Sdl::api.SetTextureBlendMode(t, p.exact->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      Sdl::api.RenderCopy(renderer_, t, nullptr, &p.rect);
       continue;
     }
     int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (q.angle == 0 && flip == 0) SDL_RenderCopyF(renderer_, t, nullptr, &p.frect);
-    else SDL_RenderCopyExF(renderer_, t, nullptr, &p.frect, q.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (q.angle == 0 && flip == 0) Sdl::api.RenderCopyF(renderer_, t, nullptr, &p.frect);
+    else Sdl::api.RenderCopyExF(renderer_, t, nullptr, &p.frect, q.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
   for (const Engine::DrawText& text : list.texts) DrawText(text, area, sy);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  Sdl::api.RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::DrawText(const Engine::DrawText& text, SDL_Rect area, float scale) {
@@ -202,24 +200,16 @@ void SdlRenderer::DrawText(const Engine::DrawText& text, SDL_Rect area, float sc
     t = MakeTexture(atlas.width, atlas.height, rgba.data(), false);
     if (!t) return;
   }
-  SDL_SetTextureColorMod(t, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
-  SDL_SetTextureAlphaMod(t, Channel(text.color.a));
+  Sdl::api.SetTextureColorMod(t, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
+  Sdl::api.SetTextureAlphaMod(t, Channel(text.color.a));
   glyphQuads_.clear();
   atlas.Layout(text.text, std::round(area.x + text.rect.x * scale), std::round(area.y + text.rect.y * scale),
                glyphQuads_);
   for (const GlyphQuad& g : glyphQuads_) {
     SDL_Rect src{g.sx, g.sy, g.sw, g.sh};
     SDL_FRect dst{g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0};
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    Sdl::api.RenderCopyF(renderer_, t, &src, &dst);
   }
 }
 
-bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-  rgba.resize(static_cast<size_t>(width) * height * 4);
-  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
-}
-
 }  // namespace Render
-
-#endif

@@ -1,31 +1,29 @@
 #pragma once
-// Draws a DrawList with the window's SDL renderer (the GPU's, or SDL's
-// software renderer where there is none).
+// Draws a DrawList with the window's SDL renderer, every sprite a texture
+// (the window's renderer where there is a GPU; see WindowRenderer.h).
 //
 //   Render::SdlRenderer r(sdlRenderer);          // does not own sdlRenderer
 //   list.Build();
 //   r.Draw(list, SDL_Rect{x, y, w, h});           // the game area, target pixels
-//   SDL_RenderPresent(sdlRenderer);
+//   Sdl::api.RenderPresent(sdlRenderer);
 //
 // Outside the game area the target is cleared to black (letterboxing).
 // Sprite textures are made on first use and kept; a sprite that cannot be
 // decoded draws nothing (Sprite::Pixels logged why). Destroy the SdlRenderer
 // before the SDL_Renderer it draws with.
 //
-// With SDL's software renderer (a window without a GPU), sprites are kept
-// resized to the pixels they cover, so that each frame copies them without
-// scaling (SDL's scaling blend is several times slower than its plain one).
-// Headless pictures are drawn by Render::Compositor instead.
-
-#if SLIME_HAS_SDL
-
-#include <SDL.h>
+// Given SDL's software renderer, sprites are kept resized to the pixels they
+// cover, so that each frame copies them without scaling (SDL's scaling blend
+// is several times slower than its plain one). The window itself draws with
+// Render::SoftwareWindowRenderer when SDL has no GPU.
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/backend/desktop/SdlLibrary.h"
+#include "platform/backend/desktop/WindowRenderer.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Object.h"
 #include "platform/render/Font.h"
@@ -33,16 +31,12 @@
 
 namespace Render {
 
-class SdlRenderer {
+class SdlRenderer : public WindowRenderer {
 public:
   explicit SdlRenderer(SDL_Renderer* renderer);
-  ~SdlRenderer();
-  SdlRenderer(const SdlRenderer&) = delete;
-  SdlRenderer& operator=(const SdlRenderer&) = delete;
+  ~SdlRenderer() override;
 
-  void Draw(const Engine::DrawList& list, SDL_Rect area);
-  // The target's pixels as RGBA8 rows, top to bottom (call before presenting).
-  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  void Draw(const Engine::DrawList& list, SDL_Rect area) override;
 
 private:
   // A copy of a sprite resized (and flipped) to the exact pixels it covers.
@@ -51,7 +45,7 @@ private:
     bool opaque = false;
     Scaled(SDL_Texture* t, bool o) : texture(t), opaque(o) {}
     ~Scaled() {
-      if (texture) SDL_DestroyTexture(texture);
+      if (texture) Sdl::api.DestroyTexture(texture);
     }
     Scaled(const Scaled&) = delete;
     Scaled& operator=(const Scaled&) = delete;
@@ -75,7 +69,6 @@ private:
   void DrawText(const Engine::DrawText& text, SDL_Rect area, float scale);
   void Release(SpriteTexture& entry);
 
-  SDL_Renderer* renderer_;
   Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
   bool software_ = false;
   uint64_t frame_ = 0;
@@ -87,5 +80,3 @@ private:
 };
 
 }  // namespace Render
-
-#endif

@@ -1,0 +1,47 @@
+#pragma once
+// SDL2, loaded when the first window opens. The desktop backend and its
+// renderers call SDL through this table, which Open() fills from the
+// shared library: the program itself does not link SDL, so a headless run
+// never maps SDL nor what SDL pulls in (X11, sound servers, codecs).
+//
+//   std::string error;
+//   if (!Sdl::Open(error)) ...;                 // "SDL2 cannot be loaded: ..."
+//   SDL_Window* w = Sdl::api.CreateWindow(...);  // SDL_CreateWindow
+//
+// Each entry has the name and the exact type of the SDL function without its
+// "SDL_" prefix. Open() may be called any number of times; the library stays
+// loaded for the process. A program that links SDL itself (the tests) gets
+// the same library: the loader finds it already mapped.
+
+#include <SDL.h>
+
+#include <string>
+
+namespace Sdl {
+
+// Every SDL function the desktop backend uses.
+#define SLIME_SDL_FUNCTIONS(X)                                                                                 \
+  X(CaptureMouse) X(ClearQueuedAudio) X(CloseAudioDevice) X(ConvertPixels) X(CreateRenderer) X(CreateTexture) \
+  X(CreateWindow) X(Delay) X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(GetDisplayUsableBounds)    \
+  X(GetError) X(GetPerformanceCounter) X(GetPerformanceFrequency) X(GetQueuedAudioSize) X(GetRendererInfo)    \
+  X(GetRendererOutputSize) X(GetWindowPixelFormat) X(GetWindowSize) X(GL_GetProcAddress) X(InitSubSystem)     \
+  X(LockTexture) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem)   \
+  X(RenderClear) X(RenderCopy) X(RenderCopyExF) X(RenderCopyF) X(RenderFillRect) X(RenderPresent)             \
+  X(RenderReadPixels) X(RenderSetClipRect) X(SetHint) X(SetRenderDrawBlendMode) X(SetRenderDrawColor)         \
+  X(SetTextureAlphaMod) X(SetTextureBlendMode) X(SetTextureColorMod) X(SetTextureScaleMode)                   \
+  X(SetWindowMinimumSize) X(SetWindowTitle) X(UnlockTexture) X(UpdateTexture) X(WasInit)
+
+struct Api {
+#define SLIME_SDL_ENTRY(name) decltype(&::SDL_##name) name = nullptr;
+  SLIME_SDL_FUNCTIONS(SLIME_SDL_ENTRY)
+#undef SLIME_SDL_ENTRY
+};
+
+// Filled by the first Open() that succeeds; empty before.
+extern Api api;
+
+// Loads SDL2 and fills `api`; false, with the reason, when the library or
+// one of its functions is missing.
+bool Open(std::string& error);
+
+}  // namespace Sdl
