@@ -21,7 +21,8 @@ Usage: slime [options]
   --screenshots DIR       headless: write a PNG each time a step of the game changes
   --wav FILE              headless: write everything the game played to FILE
   --data-dir DIR          the persistent data directory (default: per user)
-  --assets DIR            the asset folder (default: the project's assets/)
+  --assets DIR            the asset folder (default: ../share/slime beside the program
+                          when installed, else the source tree's assets/)
   --test-ads              video advertisements become ready a few seconds after start
   --seed N                seed of the engine's random numbers (default 12345)
   --no-colour             plain log lines, without terminal colours

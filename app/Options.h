@@ -22,7 +22,7 @@ struct Options {
   std::string screenshots;      // folder for PNG screenshots (headless)
   std::string wav;              // write everything played to this WAV (headless)
   std::string dataDir;          // persistent data directory
-  std::string assetDir;         // asset folder (default: the project's)
+  std::string assetDir;         // asset folder (default: Engine::DefaultAssetFolder())
   bool testAds = false;         // video-network placements become ready after a few seconds
   bool colour = true;           // colour log lines on a terminal
   unsigned seed = 12345;

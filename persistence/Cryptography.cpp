@@ -5,13 +5,10 @@
 #include <mutex>
 
 #include "persistence/Utf8.h"
+#include "platform/engine/AssetFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Cipher.h"
 #include "platform/os/Files.h"
-
-#ifndef SLIME_ASSET_DIR
-#define SLIME_ASSET_DIR "assets"
-#endif
 
 namespace Vesk {
 namespace {
@@ -158,7 +155,7 @@ bool CipherKeys::Load(const std::string& path, CipherKeys& keys, std::string& er
   return true;
 }
 
-std::string Cryptography::DefaultKeyFile() { return std::string(SLIME_ASSET_DIR) + "/resources/Cryptography.json"; }
+std::string Cryptography::DefaultKeyFile() { return Engine::DefaultAssetFolder() + "/resources/Cryptography.json"; }
 
 bool Cryptography::UseKeyFile(const std::string& path) {
   KeyState& state = State();

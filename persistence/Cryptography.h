@@ -50,7 +50,7 @@ public:
 
   Cryptography() = default;
 
-  // The project's settings file: SLIME_ASSET_DIR/resources/Cryptography.json.
+  // The settings file resources/Cryptography.json in the default asset folder.
   static std::string DefaultKeyFile();
   // Chooses the settings file before the first use. Returns false (and
   // changes nothing) once the key material has been loaded.

@@ -3,10 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/AssetFolder.h"
+
 namespace Engine {
 
 std::string& Assets::Root() {
-  static std::string root = SLIME_ASSET_DIR;
+  static std::string root = DefaultAssetFolder();
   return root;
 }
 

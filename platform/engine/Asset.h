@@ -26,8 +26,8 @@ public:
 
 class Assets {
 public:
-  // The folder holding scenes/, resources/, sprites/, ... (default: the
-  // project's assets/ folder; the program may point it elsewhere).
+  // The folder holding scenes/, resources/, sprites/, ... (at first
+  // DefaultAssetFolder() of AssetFolder.h; the program may point it elsewhere).
   static std::string& Root();
   static std::string FullPath(const std::string& relative);
   // Reads a whole text file under the asset folder.

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Start-up and window costs of the native program, side by side in one run:
+#
+#   1. whole-process time (wall and processor, medians) of a trivial C++
+#      program, `slime --headless --frames 1` and `slime-save dump` of a
+#      small save file, the three run in turn, round after round;
+#   2. processor time per frame of the window under Xvfb (an autoplayed game,
+#      frames paced at 60 per second), against the headless software frame
+#      (bench_render's Frame: the engine's step and the software renderer's
+#      picture at 540x960).
+#
+# Usage: bench/startup.sh [build-dir] [rounds]     (default: build/, 31 rounds)
+#
+# Needs a build with the benchmarks (libbenchmark-dev) and Xvfb for part 2
+# (skipped without it). The window's sound goes to SDL's dummy driver.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+rounds="${2:-31}"
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+c++ -O2 -o "$work/trivial" "$root/bench/startup/trivial.cpp"
+c++ -O2 -o "$work/spawn_time" "$root/bench/startup/spawn_time.cpp"
+cp "$root/tests/fixtures/persistence/(PlayerPrefs).zu" "$work/prefs.zu"
+mkdir -p "$work/data"
+
+echo "== start-up: whole process, median of $rounds rounds (ms)"
+echo "   ldd $build/slime: $(ldd "$build/slime" | wc -l) libraries, SDL: $(ldd "$build/slime" | grep -ci sdl || true)"
+"$work/spawn_time" "$rounds" \
+  trivial -- "$work/trivial" -- \
+  slime -- "$build/slime" --headless --frames 1 --data-dir "$work/data" -- \
+  slime-save -- "$build/slime-save" dump "$work/prefs.zu" -- >"$work/start.txt"
+awk '
+  { wall[$1] = $2; cpu[$1] = $3; order[NR] = $1 }
+  END {
+    printf "   %-11s %9s %9s %12s\n", "program", "wall", "cpu", "wall/trivial"
+    for (i = 1; i <= NR; i++) {
+      n = order[i]
+      printf "   %-11s %9.2f %9.2f %11.2fx\n", n, wall[n], cpu[n], wall[n] / wall["trivial"]
+    }
+  }' "$work/start.txt"
+
+echo "== window frames against the headless software frame"
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "   skipped: Xvfb is not installed (apt-get install -y xvfb)"
+  exit 0
+fi
+if [ ! -x "$build/bench_render" ]; then
+  echo "   skipped: $build/bench_render was not built (libbenchmark-dev)"
+  exit 0
+fi
+display=":$((90 + RANDOM % 800))"
+Xvfb "$display" -screen 0 1280x1400x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+# Processor time of the windowed program for N frames: the difference of two
+# lengths is the cost of the frames alone, without start-up and window opening.
+window_cpu() {
+  DISPLAY="$display" SDL_AUDIODRIVER=dummy "$work/spawn_time" 3 \
+    "w$1" -- "$build/slime" --autoplay --games 100 --frames "$1" --data-dir "$work/data" -- | awk '{ print $3 }'
+}
+short=60
+long=420
+cpu_short="$(window_cpu $short)"
+cpu_long="$(window_cpu $long)"
+window_ms="$(awk -v a="$cpu_short" -v b="$cpu_long" -v n=$((long - short)) 'BEGIN { printf "%.3f", (b - a) / n }')"
+headless_ms="$("$build/bench_render" --benchmark_filter='^(ColdStartToFirstFrame|Frame)$' --benchmark_format=json 2>/dev/null |
+  awk -F'[:,]' '/"name": "Frame"/ { f = 1 } f && /"cpu_time"/ { gsub(/ /, "", $2); print $2; exit }')"
+awk -v w="$window_ms" -v h="$headless_ms" 'BEGIN {
+  printf "   window frame (Xvfb)        %8.3f ms of processor time\n", w
+  printf "   headless software frame    %8.3f ms (bench_render Frame)\n", h
+  printf "   window / headless          %8.2fx\n", w / h
+}'
