@@ -21,6 +21,15 @@ const Vector3 kFarAway{0, 3.5f, 0};
 
 bool Poured(const std::string& name) { return SlimeWorld::Active(name + "Tilted"); }
 
+// The animators quiet and `bowl` the one accepting bowl, as at its step.
+void OnlyBowl(SlimeWorld& w, const std::string& bowl) {
+  w.Quiet();
+  if (bowl != "Brass") return;
+  w.Obj("Cup")->SetActive(false);
+  w.Show("Brass");
+  w.ColliderOf("Brass")->SetEnabled(true);
+}
+
 TEST(WaterCup, DroppedOnTheBowlItGlidesTiltsPoursAndReportsTheStep) {
   SlimeWorld w;
   ASSERT_GT(w.FramesUntil([] { return SlimeWorld::Active("Water"); }, 120), 0) << "the chain reveals the cup";
@@ -220,12 +229,7 @@ TEST(WaterCup, EachContainerPoursWithItsSoundAndReportsToItsBowl) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SlimeWorld w;
-    w.Quiet();
-    if (std::string(c.bowl) == "Brass") {
-      w.Obj("Cup")->SetActive(false);
-      w.Show("Brass");
-      w.ColliderOf("Brass")->SetEnabled(true);
-    }
+    OnlyBowl(w, c.bowl);
     w.Reveal<WaterCup>(c.name);
     Vector3 home = w.Pos(c.name);
     w.Drag(home, kFarAway, 10);
@@ -258,12 +262,7 @@ TEST(WaterCup, ATapWithoutADragPoursNothingWhereverItLands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
     SlimeWorld w;
-    w.Quiet();
-    if (std::string(c.bowl) == "Brass") {
-      w.Obj("Cup")->SetActive(false);
-      w.Show("Brass");
-      w.ColliderOf("Brass")->SetEnabled(true);
-    }
+    OnlyBowl(w, c.bowl);
     WaterCup* tool = w.Reveal<WaterCup>(c.tool);
     const Vector3 home = w.Pos(c.tool);
     auto* hit = dynamic_cast<CircleCollider2D*>(w.ColliderOf(c.tool));
