@@ -26,6 +26,7 @@ Usage: slime [options]
   --test-ads              video advertisements become ready a few seconds after start
   --seed N                seed of the engine's random numbers (default 12345)
   --no-colour             plain log lines, without terminal colours
+  --fps                   draw the frame rate in the top-left corner
 )";
 }
 
@@ -59,6 +60,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--autoplay") o.autoplay = true;
     else if (a == "--test-ads") o.testAds = true;
     else if (a == "--no-colour" || a == "--no-color") o.colour = false;
+    else if (a == "--fps") o.fps = true;
     else if (a == "--frames") {
       if (!value(v) || !Number(a, v, d, error)) return false;
       if (d < 0 || d != static_cast<long>(d)) return error = "option --frames: needs a whole number of 0 or more", false;

@@ -25,6 +25,7 @@ struct Options {
   std::string assetDir;         // asset folder (default: Engine::DefaultAssetFolder())
   bool testAds = false;         // video-network placements become ready after a few seconds
   bool colour = true;           // colour log lines on a terminal
+  bool fps = false;             // draw the frame-rate label
   unsigned seed = 12345;
 };
 

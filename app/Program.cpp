@@ -12,6 +12,7 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/TestAdOverlay.h"
+#include "gameplay/GameInfo.h"
 #include "monetization/AdClients.h"
 #include "app/Registration.h"
 #include "platform/engine/Application.h"
@@ -49,6 +50,7 @@ int RunProgram(int argc, char** argv) {
   if (!o.assetDir.empty()) Engine::Assets::Root() = o.assetDir;
   if (!o.dataDir.empty()) Engine::Application::SetPersistentDataPath(o.dataDir);
   Engine::Random::Seed(o.seed);
+  GameInfo::showWhenAsked = o.fps;
   InstallConsole(o.colour);
 
   std::unique_ptr<std::ofstream> traceFile;

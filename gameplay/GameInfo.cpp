@@ -13,6 +13,9 @@ void GameInfo::Reflect(Engine::TypeBuilder<GameInfo>& t) {
 void GameInfo::Start() {
   style = Engine::GUIStyle{};
   style.fontSize = fontSize;
+  style.padding = kPadding;
+  style.outlineColor = Engine::Color{0.16f, 0.11f, 0.24f, 1};
+  if (showWhenAsked) showGUI = true;
   Engine::Application::targetFrameRate = 60;
 }
 

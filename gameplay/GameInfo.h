@@ -1,7 +1,12 @@
 #pragma once
 // Diagnostics overlay: fixes the target frame rate at start and draws
 // "FPS: N" (the last frame's rate, rounded halves to even) in the top-left
-// corner while showGUI is set. Beside it, two declarations nothing uses:
+// corner while showGUI is set: white letters outlined in dark, a few pixels
+// in from the picture's edge, so they read on any background.
+//
+// The shipped scene authors showGUI off. The program's --fps option (the
+// page's ?fps=1) sets showWhenAsked before the scene loads, and every
+// GameInfo then starts with showGUI on. Beside it, two declarations nothing uses:
 // the settings asset GameConfig with its record Bootstrap, and
 // ParticleSystemScaler.
 
@@ -21,8 +26,12 @@ public:
   bool showFPS = true;
   bool showGUI = true;
 
+  static inline bool showWhenAsked = false;
+
   // The label text of the last drawing pass ("FPS: 60"), for tools and tests.
   static std::string FpsText(float frameDuration);
+  // Pixels between the label's corner and its letters.
+  static constexpr int kPadding = 8;
 
 private:
   void Start() override;

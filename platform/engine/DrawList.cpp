@@ -121,7 +121,18 @@ void DrawList::Build() {
 
   for (const GUILabel& l : GUI::Labels()) {
     if (l.text.empty()) continue;
-    texts.push_back({l.rect, l.text, l.style.fontSize > 0 ? l.style.fontSize : kDefaultFontSize, l.style.textColor});
+    const int size = l.style.fontSize > 0 ? l.style.fontSize : kDefaultFontSize;
+    Rect at = l.rect;
+    at.x += static_cast<float>(l.style.padding);
+    at.y += static_cast<float>(l.style.padding);
+    if (l.style.outlineColor.a > 0) {
+      // The outline: the text in its colour, shifted to the eight sides.
+      const float w = std::max(1.0f, static_cast<float>(size) / 14);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (dx || dy) texts.push_back({Rect{at.x + dx * w, at.y + dy * w, at.width, at.height}, l.text, size, l.style.outlineColor});
+    }
+    texts.push_back({at, l.text, size, l.style.textColor});
   }
 }
 

@@ -10,7 +10,9 @@
 //
 // Quads come from active, enabled SpriteRenderers and from the particles of
 // active ParticleSystems, ordered by sortingOrder, then by z (farther
-// first), then by scene order. Texts are this frame's GUI labels. The list
+// first), then by scene order. Texts are this frame's GUI labels, moved in
+// by their style's padding; an outlined label comes as its outline (eight
+// shifted copies in the outline colour) followed by the text. The list
 // points at sprites for the current frame only: build it again each frame.
 
 #include <string>

@@ -16,6 +16,8 @@ namespace Engine {
 struct GUIStyle {
   int fontSize = 0;  // 0: the default size
   Color textColor = Color::white();
+  int padding = 0;                  // pixels between the rect's top-left corner and the text
+  Color outlineColor{0, 0, 0, 0};   // drawn around every letter; transparent: no outline
 };
 
 struct GUILabel {

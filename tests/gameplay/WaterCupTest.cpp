@@ -21,6 +21,15 @@ const Vector3 kFarAway{0, 3.5f, 0};
 
 bool Poured(const std::string& name) { return SlimeWorld::Active(name + "Tilted"); }
 
+// The animators quiet and `bowl` the one accepting bowl, as at its step.
+void OnlyBowl(SlimeWorld& w, const std::string& bowl) {
+  w.Quiet();
+  if (bowl != "Brass") return;
+  w.Obj("Cup")->SetActive(false);
+  w.Show("Brass");
+  w.ColliderOf("Brass")->SetEnabled(true);
+}
+
 TEST(WaterCup, DroppedOnTheBowlItGlidesTiltsPoursAndReportsTheStep) {
   SlimeWorld w;
   ASSERT_GT(w.FramesUntil([] { return SlimeWorld::Active("Water"); }, 120), 0) << "the chain reveals the cup";
@@ -220,12 +229,7 @@ TEST(WaterCup, EachContainerPoursWithItsSoundAndReportsToItsBowl) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SlimeWorld w;
-    w.Quiet();
-    if (std::string(c.bowl) == "Brass") {
-      w.Obj("Cup")->SetActive(false);
-      w.Show("Brass");
-      w.ColliderOf("Brass")->SetEnabled(true);
-    }
+    OnlyBowl(w, c.bowl);
     w.Reveal<WaterCup>(c.name);
     Vector3 home = w.Pos(c.name);
     w.Drag(home, kFarAway, 10);
@@ -243,6 +247,40 @@ TEST(WaterCup, EachContainerPoursWithItsSoundAndReportsToItsBowl) {
     EXPECT_EQ(w.trace.Sounds(mark), (Names{c.sound}));
     EXPECT_EQ(w.trace.Params(c.bowl, "Next", mark).size(), 1u);
     EXPECT_TRUE(w.trace.Params(other, "Next", mark).empty());
+  }
+}
+
+// A tap anywhere on a container, without a drag, pours nothing: the tool
+// jumps to the finger, and from every point of its collider it is still out
+// of reach of its bowl. It goes back home and can be picked up again.
+TEST(WaterCup, ATapWithoutADragPoursNothingWhereverItLands) {
+  struct Case {
+    const char* tool;
+    const char* bowl;
+  };
+  const Case cases[] = {{"Water", "Cup"}, {"Borax", "Cup"}, {"ColorBottle", "Brass"}, {"ColorBottleRainBow", "Brass"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    SlimeWorld w;
+    OnlyBowl(w, c.bowl);
+    WaterCup* tool = w.Reveal<WaterCup>(c.tool);
+    const Vector3 home = w.Pos(c.tool);
+    auto* hit = dynamic_cast<CircleCollider2D*>(w.ColliderOf(c.tool));
+    ASSERT_NE(hit, nullptr);
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 0.785398f;
+      const float r = hit->radius * 0.95f;
+      const Vector3 at = home + Vector3(r * std::cos(a), r * std::sin(a), 0);
+      const size_t mark = w.trace.Mark();
+      w.PressAt(at);
+      w.Frames(2);
+      w.Release();
+      w.Frames(2);
+      EXPECT_FALSE(tool->isDrop) << "tap " << k << " poured";
+      EXPECT_TRUE(w.Pos(c.tool).Exactly(home)) << "tap " << k;
+      EXPECT_TRUE(w.trace.Sounds(mark).empty());
+      EXPECT_TRUE(w.ColliderOf(c.tool)->enabled());
+    }
   }
 }
 

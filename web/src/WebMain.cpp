@@ -10,7 +10,8 @@
 //
 // URL parameters: ?autoplay=1 lets the autoplay player play (the page's
 // touches are then ignored), &games=N games of it (default 1), &seed=N the
-// random seed (default 12345, as the desktop program).
+// random seed (default 12345, as the desktop program), &fps=1 draws the
+// frame-rate label.
 
 #include <emscripten/emscripten.h>
 
@@ -21,6 +22,7 @@
 
 #include "app/Autoplay.h"
 #include "app/Registration.h"
+#include "gameplay/GameInfo.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/backend/web/WebBridge.h"
 #include "platform/engine/Application.h"
@@ -114,6 +116,7 @@ int main() {
   Engine::Assets::Root() = WebProgram::kAssetDir;
   Engine::Application::SetPersistentDataPath(WebProgram::kDataDir);
   Engine::Random::Seed(static_cast<unsigned>(slime_web_url_int("seed", 12345)));
+  GameInfo::showWhenAsked = slime_web_url_int("fps", 0) != 0;
   App::RegisterAllTypes();
   slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
   return 0;
