@@ -43,7 +43,8 @@ bool ParseTarget(const std::string& s, ScriptTarget& t) {
 
 }  // namespace
 
-bool InputScript::Parse(const std::string& file, const std::string& text, InputScript& out, std::string& error) {
+Engine::Result<InputScript> InputScript::Parse(const std::string& file, const std::string& text) {
+  InputScript out;
   out.file_ = file;
   std::istringstream in(text);
   std::string raw;
@@ -58,8 +59,7 @@ bool InputScript::Parse(const std::string& file, const std::string& text, InputS
     ScriptStep s;
     s.line = lineNo;
     auto bad = [&](const std::string& what) {
-      error = file + ":" + std::to_string(lineNo) + ": " + what + ": " + raw;
-      return false;
+      return Engine::Error{file + ":" + std::to_string(lineNo) + ": " + what + ": " + raw};
     };
     const std::string& cmd = w[0];
     size_t n = w.size();
@@ -95,30 +95,25 @@ bool InputScript::Parse(const std::string& file, const std::string& text, InputS
     }
     out.steps_.push_back(s);
   }
-  return true;
+  return out;
 }
 
-bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
+Engine::Result<InputScript> InputScript::Load(const std::string& path) {
   std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot read the input script";
-    return false;
-  }
+  if (!in) return Engine::Error{path + ": cannot read the input script"};
   std::stringstream ss;
   ss << in.rdbuf();
-  return Parse(path, ss.str(), out, error);
+  return Parse(path, ss.str());
 }
 
-bool InputScript::Validate(std::string& error) const {
+Engine::Status InputScript::Validate() const {
   for (auto& s : steps_)
     for (const ScriptTarget* t : {&s.a, &s.b}) {
       if (t->object.empty()) continue;
-      if (!Engine::SceneObject::Find(t->object)) {
-        error = file_ + ":" + std::to_string(s.line) + ": no object named '" + t->object + "' in the scene";
-        return false;
-      }
+      if (!Engine::SceneObject::Find(t->object))
+        return Engine::Error{file_ + ":" + std::to_string(s.line) + ": no object named '" + t->object + "' in the scene"};
     }
-  return true;
+  return {};
 }
 
 bool InputScript::Resolve(const ScriptTarget& t, Engine::Vector2& screen) const {
@@ -132,7 +127,7 @@ bool InputScript::Resolve(const ScriptTarget& t, Engine::Vector2& screen) const 
   return true;
 }
 
-bool InputScript::Tick(std::string& error) {
+Engine::Status InputScript::Tick() {
   bool released = false;
   while (index_ < steps_.size()) {
     const ScriptStep& s = steps_[index_];
@@ -149,11 +144,9 @@ bool InputScript::Tick(std::string& error) {
       case ScriptStep::WaitActive: {
         Engine::Ref<Engine::SceneObject> o = Engine::SceneObject::Find(s.a.object);
         stepDone = o && o->activeInHierarchy();
-        if (!stepDone && frame_ >= s.frames) {
-          error = file_ + ":" + std::to_string(s.line) + ": '" + s.a.object + "' did not become active within " +
-                  std::to_string(s.frames) + " frames";
-          return false;
-        }
+        if (!stepDone && frame_ >= s.frames)
+          return Engine::Error{file_ + ":" + std::to_string(s.line) + ": '" + s.a.object +
+                               "' did not become active within " + std::to_string(s.frames) + " frames"};
         break;
       }
       case ScriptStep::Press:
@@ -228,7 +221,7 @@ bool InputScript::Tick(std::string& error) {
     if (s.kind != ScriptStep::Release && s.kind != ScriptStep::WaitActive) break;
   }
   g_.Feed();
-  return true;
+  return {};
 }
 
 }  // namespace App

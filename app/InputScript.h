@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/Gestures.h"
+#include "platform/base/Result.h"
 
 namespace App {
 
@@ -40,14 +41,14 @@ struct ScriptStep {
 
 class InputScript {
 public:
-  // Parses the text; false with "FILE:LINE: what is wrong".
-  static bool Parse(const std::string& file, const std::string& text, InputScript& out, std::string& error);
-  static bool Load(const std::string& path, InputScript& out, std::string& error);
+  // Parses the text; the error reads "FILE:LINE: what is wrong: the line".
+  static Engine::Result<InputScript> Parse(const std::string& file, const std::string& text);
+  static Engine::Result<InputScript> Load(const std::string& path);
   // Checks every object name against the current scene.
-  bool Validate(std::string& error) const;
+  Engine::Status Validate() const;
 
-  // One frame of input. Sets `error` (and returns false) when a wait times out.
-  bool Tick(std::string& error);
+  // One frame of input; an error when a wait times out.
+  Engine::Status Tick();
   bool Done() const { return index_ >= steps_.size(); }
   const std::vector<ScriptStep>& steps() const { return steps_; }
 

@@ -1,7 +1,8 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <sstream>
+#include <iterator>
 
 namespace App {
 
@@ -24,82 +25,93 @@ Usage: slime [options]
   --assets DIR            the asset folder (default: ../share/slime beside the program
                           when installed, else the source tree's assets/)
   --test-ads              video advertisements become ready a few seconds after start
-  --seed N                seed of the engine's random numbers (default 12345)
+  --seed N                seed of the engine's random numbers (default )" +
+         std::to_string(kDefaultSeed) + R"()
   --no-colour             plain log lines, without terminal colours
   --fps                   draw the frame rate in the top-left corner
 )";
 }
 
 namespace {
-bool Number(const std::string& flag, const char* text, double& out, std::string& error) {
+
+Engine::Result<double> Number(const std::string& flag, const std::string& text) {
   char* end = nullptr;
-  out = std::strtod(text, &end);
-  if (!end || *end || end == text) {
-    error = "option " + flag + ": '" + text + "' is not a number";
-    return false;
-  }
-  return true;
+  double out = std::strtod(text.c_str(), &end);
+  if (!end || *end || end == text.c_str()) return Engine::Error{"option " + flag + ": '" + text + "' is not a number"};
+  return out;
 }
+
+// Options that only switch something on or off.
+struct Switch {
+  const char* flag;
+  bool Options::*field;
+  bool value;
+};
+constexpr Switch kSwitches[] = {
+    {"--help", &Options::help, true},          {"-h", &Options::help, true},
+    {"--headless", &Options::headless, true},  {"--autoplay", &Options::autoplay, true},
+    {"--test-ads", &Options::testAds, true},   {"--no-colour", &Options::colour, false},
+    {"--no-color", &Options::colour, false},     {"--fps", &Options::fps, true},
+};
+
+// Options whose value is kept as written.
+struct Text {
+  const char* flag;
+  std::string Options::*field;
+};
+constexpr Text kTexts[] = {
+    {"--script", &Options::script},   {"--trace", &Options::trace},     {"--screenshots", &Options::screenshots},
+    {"--wav", &Options::wav},         {"--data-dir", &Options::dataDir}, {"--assets", &Options::assetDir},
+};
+
 }  // namespace
 
-bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+Engine::Result<Options> ParseOptions(int argc, char** argv) {
+  Options o;
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char*& v) {
-      if (i + 1 >= argc) {
-        error = "option " + a + " needs a value";
-        return false;
-      }
-      v = argv[++i];
-      return true;
+    const std::string a = argv[i];
+    // The option's value: the next argument.
+    auto value = [&]() -> Engine::Result<std::string> {
+      if (i + 1 >= argc) return Engine::Error{"option " + a + " needs a value"};
+      return std::string(argv[++i]);
     };
-    const char* v = nullptr;
-    double d = 0;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = true;
-    else if (a == "--autoplay") o.autoplay = true;
-    else if (a == "--test-ads") o.testAds = true;
-    else if (a == "--no-colour" || a == "--no-color") o.colour = false;
-    else if (a == "--fps") o.fps = true;
-    else if (a == "--frames") {
-      if (!value(v) || !Number(a, v, d, error)) return false;
-      if (d < 0 || d != static_cast<long>(d)) return error = "option --frames: needs a whole number of 0 or more", false;
-      o.frames = static_cast<long>(d);
+    auto number = [&]() -> Engine::Result<double> {
+      Engine::Result<std::string> v = value();
+      if (!v) return v.error();
+      return Number(a, *v);
+    };
+    auto isFlag = [&](const auto& entry) { return a == entry.flag; };
+
+    if (auto s = std::find_if(std::begin(kSwitches), std::end(kSwitches), isFlag); s != std::end(kSwitches)) {
+      o.*(s->field) = s->value;
+    } else if (auto t = std::find_if(std::begin(kTexts), std::end(kTexts), isFlag); t != std::end(kTexts)) {
+      Engine::Result<std::string> v = value();
+      if (!v) return v.error();
+      o.*(t->field) = *v;
+    } else if (a == "--frames") {
+      Engine::Result<double> d = number();
+      if (!d) return d.error();
+      if (*d < 0 || *d != static_cast<long>(*d)) return Engine::Error{"option --frames: needs a whole number of 0 or more"};
+      o.frames = static_cast<long>(*d);
     } else if (a == "--frame-duration") {
-      if (!value(v) || !Number(a, v, d, error)) return false;
-      if (!(d > 0 && d <= 1)) return error = "option --frame-duration: needs seconds above 0 and at most 1", false;
-      o.frameDuration = static_cast<float>(d);
+      Engine::Result<double> d = number();
+      if (!d) return d.error();
+      if (!(*d > 0 && *d <= 1)) return Engine::Error{"option --frame-duration: needs seconds above 0 and at most 1"};
+      o.frameDuration = static_cast<float>(*d);
     } else if (a == "--games") {
-      if (!value(v) || !Number(a, v, d, error)) return false;
-      if (d < 1 || d != static_cast<int>(d)) return error = "option --games: needs a whole number of 1 or more", false;
-      o.games = static_cast<int>(d);
+      Engine::Result<double> d = number();
+      if (!d) return d.error();
+      if (*d < 1 || *d != static_cast<int>(*d)) return Engine::Error{"option --games: needs a whole number of 1 or more"};
+      o.games = static_cast<int>(*d);
     } else if (a == "--seed") {
-      if (!value(v) || !Number(a, v, d, error)) return false;
-      o.seed = static_cast<unsigned>(d);
-    } else if (a == "--script") {
-      if (!value(v)) return false;
-      o.script = v;
-    } else if (a == "--trace") {
-      if (!value(v)) return false;
-      o.trace = v;
-    } else if (a == "--screenshots") {
-      if (!value(v)) return false;
-      o.screenshots = v;
-    } else if (a == "--wav") {
-      if (!value(v)) return false;
-      o.wav = v;
-    } else if (a == "--data-dir") {
-      if (!value(v)) return false;
-      o.dataDir = v;
-    } else if (a == "--assets") {
-      if (!value(v)) return false;
-      o.assetDir = v;
+      Engine::Result<double> d = number();
+      if (!d) return d.error();
+      o.seed = static_cast<unsigned>(*d);
     } else {
-      error = "unknown option '" + a + "' (see --help)";
-      return false;
+      return Engine::Error{"unknown option '" + a + "' (see --help)"};
     }
   }
-  return true;
+  return o;
 }
 
 }  // namespace App

@@ -1,12 +1,14 @@
 #pragma once
 // The options of the `slime` program.
 //
-//   App::Options o;
-//   std::string error;
-//   if (!App::ParseOptions(argc, argv, o, error)) { print error; exit 2; }
+//   Engine::Result<App::Options> o = App::ParseOptions(argc, argv);
+//   if (!o) { print o.error().message; exit 2; }
 
 #include <string>
 #include <vector>
+
+#include "app/StartUp.h"
+#include "platform/base/Result.h"
 
 namespace App {
 
@@ -26,10 +28,10 @@ struct Options {
   bool testAds = false;         // video-network placements become ready after a few seconds
   bool colour = true;           // colour log lines on a terminal
   bool fps = false;             // draw the frame-rate label
-  unsigned seed = 12345;
+  unsigned seed = kDefaultSeed;
 };
 
-bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+Engine::Result<Options> ParseOptions(int argc, char** argv);
 std::string HelpText();
 
 }  // namespace App

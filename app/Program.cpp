@@ -7,23 +7,27 @@
 #include <iostream>
 #include <memory>
 
-#include "app/Autoplay.h"
 #include "app/BackendFactory.h"
-#include "app/InputScript.h"
 #include "app/Options.h"
-#include "app/TestAdOverlay.h"
-#include "gameplay/GameInfo.h"
-#include "monetization/AdClients.h"
-#include "app/Registration.h"
+#include "app/StartUp.h"
 #include "platform/engine/Application.h"
-#include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Trace.h"
 
 namespace App {
 namespace {
+
+// The program's exit statuses.
+constexpr int kSuccess = 0;
+constexpr int kFailed = 1;     // a load, script or output error
+constexpr int kBadOption = 2;  // a bad option or an output that cannot be made
+
+// Every error the program reports itself goes out here; returns `status`.
+int Report(int status, const std::string& message) {
+  std::fprintf(stderr, "slime: %s\n", message.c_str());
+  return status;
+}
 
 void InstallConsole(bool colour) {
   bool tty = colour && isatty(fileno(stderr));
@@ -34,110 +38,107 @@ void InstallConsole(bool colour) {
   });
 }
 
+// --trace: engine events and log lines as JSON lines, to standard output
+// ("-") or a file, which the returned stream keeps open (null for "-").
+Engine::Result<std::unique_ptr<std::ofstream>> InstallTrace(const std::string& target) {
+  std::unique_ptr<std::ofstream> file;
+  std::ostream* out = &std::cout;
+  if (target != "-") {
+    file = std::make_unique<std::ofstream>(target);
+    if (!*file) return Engine::Error{"cannot write the trace file '" + target + "'"};
+    out = file.get();
+  }
+  Engine::Trace::SetSink([out](const Engine::Trace::Json& j) { *out << j.dump() << '\n'; });
+  Engine::Log::AddSink([](Engine::LogLevel level, const std::string& text) {
+    Engine::Trace::Emit("log", {{"level", Engine::LogLevelName(level)}, {"text", text}});
+  });
+  return file;
+}
+
+StartSettings SettingsFrom(const Options& o) {
+  StartSettings s;
+  s.assetDir = o.assetDir;
+  s.dataDir = o.dataDir;
+  s.seed = o.seed;
+  s.autoplayGames = o.autoplay ? o.games : 0;
+  s.testAds = o.testAds;
+  s.showFps = o.fps;
+  return s;
+}
+
+// How many frames the run may last (-1: until it ends itself). Autoplay
+// gets a generous minute of game time per game before it is called stuck;
+// a headless run with nothing to drive it lasts 600 frames.
+long FrameCap(const Options& o, const Drivers& drivers, bool windowed) {
+  if (o.frames >= 0) return o.frames;
+  if (drivers.autoplay) return static_cast<long>(o.games) * 60 * 60 * 2;
+  if (!drivers.script && !windowed) return 600;
+  return -1;
+}
+
+// The main loop; the exit status of the frames.
+int RunFrames(Engine::Backend& backend, long cap, const Drivers& drivers) {
+  std::string error;
+  for (long frame = 0; cap < 0 || frame < cap; ++frame) {
+    if (!Engine::Runtime::Frame(&backend, error)) return Report(kFailed, error);
+    if (Engine::Application::quitRequested || backend.QuitRequested()) break;
+    if (drivers.Done()) break;
+  }
+  return kSuccess;
+}
+
+// What the run's drivers and outputs say once the frames are over.
+int Conclude(int status, const Options& o, const Drivers& drivers, BackendChoice& run) {
+  if (drivers.scriptError) status = Report(kFailed, drivers.scriptError->message);
+  if (drivers.autoplay && !drivers.autoplay->Done() && o.frames < 0 && status == kSuccess)
+    status = Report(kFailed, "autoplay finished " + std::to_string(drivers.autoplay->gamesFinished()) + " of " +
+                                 std::to_string(o.games) + " games before giving up");
+  std::string error;
+  if (!run.finish(error)) status = Report(status == kSuccess ? kFailed : status, error);
+  return status;
+}
+
+// Scene 0 with the drivers, on the chosen backend, until the run is over.
+int Play(const Options& o) {
+  StartSettings settings = SettingsFrom(o);
+  Prepare(settings);
+  Drivers drivers;
+  if (!o.script.empty()) {
+    Engine::Result<InputScript> script = InputScript::Load(o.script);
+    if (!script) return Report(kFailed, script.error().message);
+    drivers.script = std::make_unique<InputScript>(std::move(*script));
+  }
+  if (Engine::Status started = StartGame(settings, drivers); !started) return Report(kFailed, started.error().message);
+
+  BackendChoice run;
+  std::string error;
+  if (!MakeBackend(o, run, error)) {
+    StopGame();
+    return Report(kBadOption, error);
+  }
+  int status = RunFrames(*run.backend, FrameCap(o, drivers, run.windowed), drivers);
+  status = Conclude(status, o, drivers, run);
+  StopGame();
+  return status;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-  Options o;
-  std::string error;
-  if (!ParseOptions(argc, argv, o, error)) {
-    std::fprintf(stderr, "slime: %s\n", error.c_str());
-    return 2;
-  }
-  if (o.help) {
+  Engine::Result<Options> o = ParseOptions(argc, argv);
+  if (!o) return Report(kBadOption, o.error().message);
+  if (o->help) {
     std::fputs(HelpText().c_str(), stdout);
-    return 0;
+    return kSuccess;
   }
-  if (!o.assetDir.empty()) Engine::Assets::Root() = o.assetDir;
-  if (!o.dataDir.empty()) Engine::Application::SetPersistentDataPath(o.dataDir);
-  Engine::Random::Seed(o.seed);
-  GameInfo::showWhenAsked = o.fps;
-  InstallConsole(o.colour);
-
+  InstallConsole(o->colour);
   std::unique_ptr<std::ofstream> traceFile;
-  if (!o.trace.empty()) {
-    std::ostream* out = &std::cout;
-    if (o.trace != "-") {
-      traceFile = std::make_unique<std::ofstream>(o.trace);
-      if (!*traceFile) {
-        std::fprintf(stderr, "slime: cannot write the trace file '%s'\n", o.trace.c_str());
-        return 2;
-      }
-      out = traceFile.get();
-    }
-    Engine::Trace::SetSink([out](const Engine::Trace::Json& j) { *out << j.dump() << '\n'; });
-    Engine::Log::AddSink([](Engine::LogLevel level, const std::string& text) {
-      Engine::Trace::Emit("log", {{"level", Engine::LogLevelName(level)}, {"text", text}});
-    });
+  if (!o->trace.empty()) {
+    Engine::Result<std::unique_ptr<std::ofstream>> trace = InstallTrace(o->trace);
+    if (!trace) return Report(kBadOption, trace.error().message);
+    traceFile = std::move(*trace);
   }
-
-  RegisterAllTypes();
-  std::unique_ptr<InputScript> script;
-  if (!o.script.empty()) {
-    script = std::make_unique<InputScript>();
-    if (!InputScript::Load(o.script, *script, error)) {
-      std::fprintf(stderr, "slime: %s\n", error.c_str());
-      return 1;
-    }
-  }
-  if (o.testAds) TestAdOverlay::Create(Vesk::UseTestVideoAds());
-  if (!Engine::Runtime::Start(0, error)) {
-    std::fprintf(stderr, "slime: %s\n", error.c_str());
-    return 1;
-  }
-  if (script && !script->Validate(error)) {
-    std::fprintf(stderr, "slime: %s\n", error.c_str());
-    Engine::Runtime::Shutdown();
-    return 1;
-  }
-  std::unique_ptr<Autoplay> autoplay;
-  if (o.autoplay) autoplay = std::make_unique<Autoplay>(o.games);
-  std::string driveError;
-  Engine::Runtime::inputHook = [&] {
-    if (autoplay) {
-      autoplay->Tick();
-    } else if (script && !script->Done() && driveError.empty()) {
-      if (!script->Tick(driveError)) Engine::Application::Quit();
-    }
-  };
-
-  BackendChoice run;
-  if (!MakeBackend(o, run, error)) {
-    std::fprintf(stderr, "slime: %s\n", error.c_str());
-    Engine::Runtime::Shutdown();
-    return 2;
-  }
-  Engine::Backend& backend = *run.backend;
-  // Autoplay gets a generous minute of game time per game before it is
-  // called stuck; a headless run with nothing to drive it lasts 600 frames.
-  long cap = o.frames >= 0 ? o.frames : -1;
-  if (cap < 0 && autoplay) cap = static_cast<long>(o.games) * 60 * 60 * 2;
-  if (cap < 0 && !script && !run.windowed) cap = 600;
-  int status = 0;
-  for (long frame = 0; cap < 0 || frame < cap; ++frame) {
-    if (!Engine::Runtime::Frame(&backend, error)) {
-      std::fprintf(stderr, "slime: %s\n", error.c_str());
-      status = 1;
-      break;
-    }
-    if (Engine::Application::quitRequested || backend.QuitRequested()) break;
-    if (autoplay && autoplay->Done()) break;
-    if (script && script->Done()) break;
-  }
-  if (!driveError.empty()) {
-    std::fprintf(stderr, "slime: %s\n", driveError.c_str());
-    status = 1;
-  }
-  if (autoplay && !autoplay->Done() && o.frames < 0 && status == 0) {
-    std::fprintf(stderr, "slime: autoplay finished %d of %d games before giving up\n", autoplay->gamesFinished(),
-                 o.games);
-    status = 1;
-  }
-  if (!run.finish(error)) {
-    std::fprintf(stderr, "slime: %s\n", error.c_str());
-    if (status == 0) status = 1;
-  }
-  Engine::Runtime::inputHook = nullptr;
-  Engine::Runtime::Shutdown();
+  int status = Play(*o);
   Engine::Trace::SetSink(nullptr);
   return status;
 }

@@ -4,10 +4,10 @@
 // frame routine, an SDK callback, a worker thread, the web page's frame.
 //
 //   if (Status s = Catch([&] { handler(args...); }); !s)
-//     Log::Error("AdMob.OnAdLoaded failed: " + s.error().message);
+//     Log::Error(Explain("AdMob.OnAdLoaded failed", s.error()));
 //
-// The message is the exception's what(), or "unknown error" when it has none
-// or is not a std::exception.
+// The message is the exception's what(), or kUnknownError ("unknown error")
+// when it has none or is not a std::exception.
 
 #include <exception>
 #include <string>
@@ -17,6 +17,8 @@
 
 namespace Engine {
 
+inline constexpr const char* kUnknownError = "unknown error";
+
 template <class F>
 Status Catch(F&& f) noexcept {
   try {
@@ -24,10 +26,16 @@ Status Catch(F&& f) noexcept {
     return {};
   } catch (const std::exception& e) {
     std::string what = e.what();
-    return Error{what.empty() ? "unknown error" : what};
+    return Error{what.empty() ? kUnknownError : what};
   } catch (...) {
-    return Error{"unknown error"};
+    return Error{kUnknownError};
   }
+}
+
+// The line for a caught exception: "<what failed>: <its text>", or what
+// failed alone when the exception told nothing.
+inline std::string Explain(const std::string& failed, const Error& caught) {
+  return caught.message == kUnknownError ? failed : failed + ": " + caught.message;
 }
 
 }  // namespace Engine

@@ -59,9 +59,9 @@ TEST(InputScriptParse, EveryBadLineIsAnErrorNamingTheFileAndLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    InputScript s;
-    std::string error;
-    EXPECT_FALSE(InputScript::Parse("s.txt", c.text, s, error));
+    Engine::Result<InputScript> s = InputScript::Parse("s.txt", c.text);
+    ASSERT_FALSE(s);
+    const std::string& error = s.error().message;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     std::string text = c.text;
     std::string lastLine = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
@@ -82,10 +82,9 @@ TEST(InputScriptParse, TheDocumentedCommandsParse) {
       "release\n"
       "stretch Dragger 1.2 240\n"
       "tap Restart\n";
-  InputScript s;
-  std::string error;
-  ASSERT_TRUE(InputScript::Parse("s.txt", text, s, error)) << error;
-  const auto& st = s.steps();
+  Engine::Result<InputScript> s = InputScript::Parse("s.txt", text);
+  ASSERT_TRUE(s) << s.error().message;
+  const auto& st = s->steps();
   ASSERT_EQ(st.size(), 10u);
   const ScriptStep::Kind kinds[] = {
       ScriptStep::WaitActive, ScriptStep::Wait,   ScriptStep::Drag,    ScriptStep::WaitActive, ScriptStep::Press,
@@ -108,10 +107,9 @@ TEST(InputScriptParse, TheDocumentedCommandsParse) {
 }
 
 TEST(InputScriptParse, AMissingFileIsAnErrorNamingIt) {
-  InputScript s;
-  std::string error;
-  EXPECT_FALSE(InputScript::Load("/no/such/script.txt", s, error));
-  EXPECT_EQ(error, "/no/such/script.txt: cannot read the input script");
+  Engine::Result<InputScript> s = InputScript::Load("/no/such/script.txt");
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().message, "/no/such/script.txt: cannot read the input script");
 }
 
 TEST(InputScriptValidate, UnknownObjectNamesAreErrorsNamingTheLine) {
@@ -128,12 +126,12 @@ TEST(InputScriptValidate, UnknownObjectNamesAreErrorsNamingTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    InputScript s;
-    std::string error;
-    ASSERT_TRUE(InputScript::Parse("s.txt", c.text, s, error)) << error;
-    EXPECT_EQ(s.Validate(error), std::string(c.error).empty());
-    if (*c.error) {
-      EXPECT_EQ(error, c.error);
+    Engine::Result<InputScript> s = InputScript::Parse("s.txt", c.text);
+    ASSERT_TRUE(s) << s.error().message;
+    Engine::Status valid = s->Validate();
+    EXPECT_EQ(valid.ok(), std::string(c.error).empty());
+    if (*c.error && !valid) {
+      EXPECT_EQ(valid.error().message, c.error);
     }
   }
 }
@@ -146,9 +144,9 @@ struct PointerLog {
 
 PointerLog Play(InputScript& s, int frames) {
   PointerLog log;
-  std::string error;
   for (int i = 0; i < frames && !s.Done(); ++i) {
-    EXPECT_TRUE(s.Tick(error)) << error;
+    Engine::Status step = s.Tick();
+    EXPECT_TRUE(step) << step.error().message;
     if (Input::GetMouseButtonDown(0)) {
       log.edges.push_back("down");
       log.downAt.push_back(Input::mousePosition().XY());
@@ -166,11 +164,10 @@ TEST(InputScriptPlay, EveryReleaseIsSeenBeforeTheNextPress) {
     SCOPED_TRACE(text);
     SlimeWorld w;
     w.Quiet();
-    InputScript s;
-    std::string error;
-    ASSERT_TRUE(InputScript::Parse("s.txt", text, s, error)) << error;
-    PointerLog log = Play(s, 60);
-    EXPECT_TRUE(s.Done());
+    Engine::Result<InputScript> s = InputScript::Parse("s.txt", text);
+    ASSERT_TRUE(s) << s.error().message;
+    PointerLog log = Play(*s, 60);
+    EXPECT_TRUE(s->Done());
     EXPECT_EQ(log.edges, (Names{"down", "up", "down", "up"}));
   }
 }
@@ -182,12 +179,11 @@ TEST(InputScriptPlay, ADragPressesOnItsFromTargetAndDropsOnItsToTarget) {
     w.Quiet();
     w.Show("Water");
     w.Frame();
-    InputScript s;
-    std::string error;
     std::string text = "drag Water Cup+0.7,1.6 " + std::to_string(frames) + "\n";
-    ASSERT_TRUE(InputScript::Parse("s.txt", text, s, error)) << error;
+    Engine::Result<InputScript> s = InputScript::Parse("s.txt", text);
+    ASSERT_TRUE(s) << s.error().message;
     Vector2 water = App::Gestures::ToScreen(w.Pos("Water"));
-    PointerLog log = Play(s, 100);
+    PointerLog log = Play(*s, 100);
     ASSERT_EQ(log.downAt.size(), 1u);
     EXPECT_NEAR(log.downAt[0].x, water.x, 0.01) << "pressed on the water cup itself";
     EXPECT_NEAR(log.downAt[0].y, water.y, 0.01);
@@ -198,26 +194,29 @@ TEST(InputScriptPlay, ADragPressesOnItsFromTargetAndDropsOnItsToTarget) {
 TEST(InputScriptPlay, AWaitThatTimesOutIsAnErrorNamingTheLine) {
   SlimeWorld w;
   w.Quiet();  // nothing reveals the water
-  InputScript s;
-  std::string error;
-  ASSERT_TRUE(InputScript::Parse("s.txt", "wait 2\nwait-active Water 10\n", s, error)) << error;
-  bool ok = true;
-  for (int i = 0; i < 40 && ok; ++i) {
-    ok = s.Tick(error);
+  Engine::Result<InputScript> s = InputScript::Parse("s.txt", "wait 2\nwait-active Water 10\n");
+  ASSERT_TRUE(s) << s.error().message;
+  Engine::Status step;
+  for (int i = 0; i < 40 && step; ++i) {
+    step = s->Tick();
     Runtime::Step(1.0f / 60);
   }
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(error, "s.txt:2: 'Water' did not become active within 10 frames");
+  ASSERT_FALSE(step);
+  EXPECT_EQ(step.error().message, "s.txt:2: 'Water' did not become active within 10 frames");
 }
 
 TEST(InputScriptPlay, TheFixtureScriptPlaysAWholeGame) {
   SlimeWorld w;
-  InputScript s;
-  std::string error;
-  ASSERT_TRUE(InputScript::Load(Fixture("one-game.txt"), s, error)) << error;
-  ASSERT_TRUE(s.Validate(error)) << error;
-  std::string driveError;
-  int frames = w.DriveUntil([&] { EXPECT_TRUE(s.Tick(driveError)) << driveError; }, [&] { return s.Done(); }, 4000);
+  Engine::Result<InputScript> s = InputScript::Load(Fixture("one-game.txt"));
+  ASSERT_TRUE(s) << s.error().message;
+  Engine::Status valid = s->Validate();
+  ASSERT_TRUE(valid) << valid.error().message;
+  int frames = w.DriveUntil(
+      [&] {
+        Engine::Status step = s->Tick();
+        EXPECT_TRUE(step) << step.error().message;
+      },
+      [&] { return s->Done(); }, 4000);
   ASSERT_GT(frames, 0);
   EXPECT_EQ(w.trace.StepMethods().back(), "Brass.ShowSlime");
   auto pictures = w.trace.Of("sprite", "SlimeResult");

@@ -10,35 +10,42 @@
 //
 // URL parameters: ?autoplay=1 lets the autoplay player play (the page's
 // touches are then ignored), &games=N games of it (default 1), &seed=N the
-// random seed (default 12345, as the desktop program), &fps=1 draws the
-// frame-rate label.
+// random seed (default App::kDefaultSeed, shared with the desktop program),
+// &fps=1 draws the frame-rate label.
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <string>
 
-#include "app/Autoplay.h"
-#include "app/Registration.h"
-#include "gameplay/GameInfo.h"
+#include "app/StartUp.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/backend/web/WebBridge.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Asset.h"
+#include "platform/base/Catch.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Runtime.h"
 #include "web/src/WebProgram.h"
 
 namespace {
 
-std::unique_ptr<Backends::WebBackend> g_backend;
-std::unique_ptr<App::Autoplay> g_autoplay;
-bool g_drawn = false;
-bool g_looping = false;
-bool g_autoplayReported = false;
+// Everything the page's program keeps between the browser's calls.
+struct WebState {
+  App::StartSettings settings;
+  App::Drivers drivers;
+  std::unique_ptr<Backends::WebBackend> backend;  // made with the scene
+  bool sceneLoaded = false;      // scene 0 is in
+  bool picturesDecoded = false;  // the page has decoded the sprites
+  bool failed = false;           // scene 0 could not load; nothing more happens
+  bool looping = false;          // the browser's main loop calls Frame
+  bool drawn = false;            // the first frame is behind us
+  bool autoplayReported = false;
+};
+
+WebState& State() {
+  static WebState state;
+  return state;
+}
 
 void InstallConsole() {
   Engine::Log::AddSink([](Engine::LogLevel level, const std::string& text) {
@@ -47,65 +54,60 @@ void InstallConsole() {
   });
 }
 
+// The page shows an error and the game stops there.
+void Fail(const std::string& error) {
+  Engine::Log::Error(error);
+  slime_web_notify(("error: " + error).c_str());
+}
+
 void Frame() {
+  WebState& web = State();
   const double start = emscripten_get_now();
   std::string error;
   bool ok = false;
-  try {
-    ok = Engine::Runtime::Frame(g_backend.get(), error);
-  } catch (const std::exception& e) {
-    error = std::string("the frame failed: ") + e.what();
-  } catch (...) {
-    error = "the frame failed";
-  }
+  if (Engine::Status ran = Engine::Catch([&] { ok = Engine::Runtime::Frame(web.backend.get(), error); }); !ran)
+    error = Engine::Explain("the frame failed", ran.error());
   if (!ok) {
-    Engine::Log::Error(error);
-    slime_web_notify(("error: " + error).c_str());
+    Fail(error);
     emscripten_cancel_main_loop();
     return;
   }
-  g_backend->AfterFrame();
-  if (g_autoplay && g_autoplay->Done() && !g_autoplayReported) {
-    g_autoplayReported = true;
-    Engine::Log::Info("Autoplay finished " + std::to_string(g_autoplay->gamesFinished()) + " games");
+  web.backend->AfterFrame();
+  const App::Autoplay* autoplay = web.drivers.autoplay.get();
+  if (autoplay && autoplay->Done() && !web.autoplayReported) {
+    web.autoplayReported = true;
+    Engine::Log::Info("Autoplay finished " + std::to_string(autoplay->gamesFinished()) + " games");
     slime_web_notify("autoplay-done");
   }
-  slime_web_frame_done(emscripten_get_now() - start, g_drawn ? 0 : 1);
-  g_drawn = true;
+  slime_web_frame_done(emscripten_get_now() - start, web.drawn ? 0 : 1);
+  web.drawn = true;
 }
 
 }  // namespace
 
 namespace WebProgram {
-Backends::WebBackend* backend() { return g_backend.get(); }
+Backends::WebBackend* backend() { return State().backend.get(); }
 }  // namespace WebProgram
 
 // The page calls this twice: with 1 once the saved data is read in (the
 // scene may load), with 2 once the pictures are decoded (frames may be
 // drawn), in either order. Loading the scene overlaps the decoding.
 extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_ready(int part) {
-  static bool sceneLoaded = false, picturesDecoded = false, failed = false;
-  if (part == 2) picturesDecoded = true;
-  if (part == 1 && !sceneLoaded && !failed) {
+  WebState& web = State();
+  if (part == 2) web.picturesDecoded = true;
+  if (part == 1 && !web.sceneLoaded && !web.failed) {
     slime_web_notify("loading-scene");
-    std::string error;
-    if (!Engine::Runtime::Start(0, error)) {
-      failed = true;
-      Engine::Log::Error(error);
-      slime_web_notify(("error: " + error).c_str());
+    if (Engine::Status started = App::StartGame(web.settings, web.drivers); !started) {
+      web.failed = true;
+      Fail(started.error().message);
       return;
     }
-    sceneLoaded = true;
-    const bool autoplay = slime_web_url_int("autoplay", 0) != 0;
-    g_backend = std::make_unique<Backends::WebBackend>("#canvas", !autoplay);
-    if (autoplay) {
-      g_autoplay = std::make_unique<App::Autoplay>(std::max(1, slime_web_url_int("games", 1)));
-      Engine::Runtime::inputHook = [] { g_autoplay->Tick(); };
-    }
+    web.sceneLoaded = true;
+    web.backend = std::make_unique<Backends::WebBackend>("#canvas", !web.drivers.autoplay);
     slime_web_notify("scene-loaded");
   }
-  if (sceneLoaded && picturesDecoded && !g_looping) {
-    g_looping = true;
+  if (web.sceneLoaded && web.picturesDecoded && !web.looping) {
+    web.looping = true;
     slime_web_notify("ready");
     emscripten_set_main_loop(Frame, 0, 0);
   }
@@ -113,11 +115,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_ready(int part) {
 
 int main() {
   InstallConsole();
-  Engine::Assets::Root() = WebProgram::kAssetDir;
-  Engine::Application::SetPersistentDataPath(WebProgram::kDataDir);
-  Engine::Random::Seed(static_cast<unsigned>(slime_web_url_int("seed", 12345)));
-  GameInfo::showWhenAsked = slime_web_url_int("fps", 0) != 0;
-  App::RegisterAllTypes();
+  WebState& web = State();
+  web.settings.assetDir = WebProgram::kAssetDir;
+  web.settings.dataDir = WebProgram::kDataDir;
+  web.settings.seed = static_cast<unsigned>(slime_web_url_int("seed", App::kDefaultSeed));
+  web.settings.showFps = slime_web_url_int("fps", 0) != 0;
+  if (slime_web_url_int("autoplay", 0) != 0) web.settings.autoplayGames = std::max(1, slime_web_url_int("games", 1));
+  App::Prepare(web.settings);
   slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
   return 0;
 }
