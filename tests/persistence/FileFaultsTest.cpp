@@ -175,6 +175,10 @@ TEST(FileFaults, NoFileDescriptorsLeftKeepsTheFile) {
   LoadSettings();
   const std::string path = SaveFiles::Path("(Notes).zu");
   SaveFiles::Encode(path, kKept);
+  // One open and save with descriptors to spare first: the sanitizers check
+  // a virtual call's type once per type, through a pipe of their own, which
+  // they cannot make once every descriptor is in use.
+  File::Save(*File::Open<Notes>(""));
   const std::string before = SaveFiles::ReadBytes(path);
 
   rlimit old{};
