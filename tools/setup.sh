@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsdl2-dev libssl-dev libstb-dev fonts-dejavu-core "$@")
+  nlohmann-json3-dev libsdl2-dev libssl-dev libstb-dev fonts-dejavu-core
+  dpkg-dev file "$@")
 
 missing=()
 for p in "${packages[@]}"; do

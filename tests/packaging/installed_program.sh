@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The program as a user gets it: installed into a temporary prefix and from
+# the Debian package, each run from a working folder that holds nothing of
+# the game, headless through whole autoplayed games and, when Xvfb is there,
+# in a window that loads SDL itself; the program links no SDL.
+#
+# Usage: tests/packaging/installed_program.sh BUILD_DIR
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# The installed files a desktop needs, under a prefix.
+check_tree() {
+  local prefix="$1"
+  for f in bin/slime bin/slime-save share/slime/scenes share/applications/slime.desktop \
+    share/icons/hicolor/scalable/apps/slime.svg; do
+    [ -e "$prefix/$f" ] || fail "$prefix/$f is not installed"
+  done
+  for size in 16 24 32 48 64 128 256; do
+    [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/slime.png" ] || fail "no ${size}x${size} icon under $prefix"
+  done
+  grep -qx "Exec=slime" "$prefix/share/applications/slime.desktop" || fail "the desktop entry does not start slime"
+}
+
+# Two autoplayed games headless, from an empty working folder, finding the
+# assets beside the program.
+play_headless() {
+  local program="$1" name="$2"
+  mkdir -p "$work/$name/cwd"
+  (cd "$work/$name/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" --headless --autoplay --games 2 \
+    --data-dir "$work/$name/data" --trace "$work/$name/trace.jsonl" --no-colour >"$work/$name/out.txt" 2>&1) ||
+    { cat "$work/$name/out.txt" >&2; fail "$program did not play two games headless"; }
+  # Scene 0 at the start and once more after each game.
+  local scenes
+  scenes="$(grep -c '"event":"scene"' "$work/$name/trace.jsonl" || true)"
+  [ "$scenes" -ge 3 ] || fail "$program loaded scene 0 $scenes times in two games (expected 3)"
+  [ -z "$(ls -A "$work/$name/cwd")" ] || fail "$program wrote into its working folder: $(ls -A "$work/$name/cwd")"
+}
+
+echo "-- the program links no SDL (it loads it when a window opens)"
+if ldd "$build/slime" | grep -i sdl; then fail "$build/slime links SDL"; fi
+
+echo "-- cmake --install into a temporary prefix"
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+check_tree "$work/prefix"
+play_headless "$work/prefix/bin/slime" installed
+(cd "$work/installed/cwd" && "$work/prefix/bin/slime-save" dump "$root/tests/fixtures/persistence/(PlayerPrefs).zu" \
+  >"$work/dump.txt") || fail "the installed slime-save cannot dump a saved file"
+[ -s "$work/dump.txt" ] || fail "the installed slime-save dumped nothing"
+
+echo "-- cpack -G DEB"
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.txt" 2>&1) ||
+  { cat "$work/cpack.txt" >&2; fail "cpack -G DEB"; }
+deb="$(ls "$work"/package/slime_*.deb 2>/dev/null | head -n1)"
+[ -n "$deb" ] || fail "cpack made no slime_*.deb"
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "   Depends: $depends"
+for dep in libc6 libssl3 libstdc++6 libsdl2-2.0-0 fonts-dejavu-core; do
+  case ", $depends," in *", $dep"[\ ,]*) ;; *) fail "the package does not depend on $dep" ;; esac
+done
+dpkg-deb -x "$deb" "$work/root"
+check_tree "$work/root/usr"
+file "$work/root/usr/bin/slime" | grep -q ", stripped" || fail "the packaged program keeps its debugging sections"
+play_headless "$work/root/usr/bin/slime" package
+
+echo "-- the installed program in a window"
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "   skipped: no Xvfb"
+  exit 0
+fi
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 800x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 20 -u "$fd" display || fail "Xvfb did not start"
+mkdir -p "$work/window/cwd"
+(cd "$work/window/cwd" && DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$work/prefix/bin/slime" --autoplay --frames 120 \
+  --data-dir "$work/window/data" --no-colour >"$work/window/out.txt" 2>&1) ||
+  { cat "$work/window/out.txt" >&2; fail "the installed program failed in a window"; }
+if grep -i "without a window" "$work/window/out.txt"; then fail "the installed program opened no window"; fi
+echo "installed program: all checks passed"
