@@ -30,6 +30,7 @@ sources=(
   persistence/DateTime.cpp
   platform/os/Cipher.cpp
   platform/os/Files.cpp
+  platform/os/FileFaults.cpp
   platform/engine/Log.cpp
   platform/engine/Math.cpp
 )
