@@ -3,10 +3,14 @@
 #
 # Usage: tools/make_sounds.sh
 #
-# Every clip is 22050 Hz, mono, 16-bit PCM WAV, peak-normalised to -3 dBFS,
-# and starts sounding within a few milliseconds. sox runs in repeatable mode
-# (-R), so noise and dither use fixed seeds and a second run writes the same
-# bytes. Needs sox (Debian: sox).
+# Every clip is 22050 Hz, mono, 16-bit PCM WAV and starts sounding within a
+# few milliseconds. The clips are matched by loudness, not by peak: the
+# loudest 0.4 s of each (the whole clip when it is shorter) is brought to
+# LOUD dBFS RMS, the win clip, the reward, to WIN_LOUD; a 15 Hz high-pass
+# takes out any DC offset first, and a limiter pulls the peaks down towards
+# PEAK dBFS, so that a click or a chime over a pour stays below full scale.
+# sox runs in repeatable mode (-R), so noise and dither use fixed seeds and a
+# second run writes the same bytes. Needs sox (Debian: sox).
 #
 #   Btn           soft pop for buttons                     0.12 s
 #   Success       rising three-note chime                  0.8 s
@@ -79,14 +83,43 @@ bell() {
     mix "$dst" 0.7 "${dst}_1" 0.22 "${dst}_2" 0.06 "${dst}_3"
 }
 
-# finish SRC NAME [LEN]: normalise to -3 dBFS, write NAME.wav as 16-bit PCM.
+# Loudness targets (dBFS): RMS of the loudest 0.4 s, and the highest peak.
+LOUD=-18
+WIN_LOUD=-17
+PEAK=-6.5
+
+# figure FILE NAME: one figure of sox's stats (RMS over 0.4 s windows).
+figure() {
+    sox "$1" -n stats -w 0.4 2>&1 | awk -v k="$2" 'index($0, k) == 1 { print $NF }'
+}
+
+# finish SRC NAME LOUDNESS [LEN]: DC removed, brought to LOUDNESS dBFS over its
+# loudest 0.4 s with peaks limited to PEAK dBFS, written as NAME.wav (16-bit).
 finish() {
-    local src="$1" name="$2" len="${3:-}"
+    local src="$1" name="$2" loud="$3" len="${4:-}"
     local trim=()
     [ -n "$len" ] && trim=(trim 0 "$len")
-    sox -R -q "$work/$src.wav" -r "$RATE" -c 1 -b 16 -e signed-integer \
-        "$out/$name.wav" "${trim[@]}" gain -n -3
-    printf '%-18s %6d bytes\n' "$name.wav" "$(stat -c %s "$out/$name.wav")"
+    sox -R -q "$work/$src.wav" "${FMT[@]}" "$work/${src}_hp.wav" highpass -1 15 "${trim[@]}"
+    local cur="${src}_hp" pass gain rms pk thr
+    # Gain to the target; where that would lift a peak above PEAK, a limiter
+    # with a little look-ahead first holds the peaks down to PEAK - gain, and
+    # the next pass makes up the loudness it took.
+    for pass in 1 2 3 4 5; do
+        rms="$(figure "$work/$cur.wav" "RMS Pk dB")"
+        pk="$(figure "$work/$cur.wav" "Pk lev dB")"
+        gain="$(awk -v t="$loud" -v r="$rms" 'BEGIN { printf "%.3f", t - r }')"
+        thr="$(awk -v c="$PEAK" -v g="$gain" 'BEGIN { printf "%.3f", c - g - 0.3 }')"
+        if awk -v p="$pk" -v t="$thr" 'BEGIN { exit !(p > t + 0.3) }'; then
+            sox -R -q "$work/$cur.wav" "${FMT[@]}" "$work/${src}_l$pass.wav" pad 0 0.002 \
+                compand 0.0002,0.05 2:-90,-90,"$thr","$thr",0,"$thr" 0 -90 0.002 trim 0.002
+            cur="${src}_l$pass"
+        fi
+        sox -R -q "$work/$cur.wav" "${FMT[@]}" "$work/${src}_g$pass.wav" gain "$gain"
+        cur="${src}_g$pass"
+    done
+    sox -R -q "$work/$cur.wav" -r "$RATE" -c 1 -b 16 -e signed-integer "$out/$name.wav" "${trim[@]}"
+    printf '%-18s %6d bytes  loudest 0.4 s %6s dB  peak %6s dB\n' "$name.wav" "$(stat -c %s "$out/$name.wav")" \
+        "$(figure "$out/$name.wav" "RMS Pk dB")" "$(figure "$out/$name.wav" "Pk lev dB")"
 }
 
 # --- Btn: soft pop -------------------------------------------------------
@@ -94,7 +127,7 @@ gen btn_a 0.12 sine 950/260 -- fade q 0.002 0.12 0.1
 gen btn_b 0.05 sine 1900/700 -- fade q 0.002 0.05 0.045
 gen btn_c 0.012 pinknoise -- sinc 500-4000 fade q 0.001 0.012 0.01
 mix btn 0.75 btn_a 0.18 btn_b 0.12 btn_c
-finish btn Btn 0.12
+finish btn Btn "$LOUD" 0.12
 
 # --- Success: C6 E6 G6 chime ---------------------------------------------
 bell s1 C6 0.5
@@ -103,7 +136,7 @@ bell s3 G6 0.54
 delay s2 s2d 0.13
 delay s3 s3d 0.26
 mix success 0.5 s1 0.5 s2d 0.55 s3d
-finish success Success 0.8
+finish success Success "$LOUD" 0.8
 
 # --- Win: arpeggio up, held chord, sparkles ------------------------------
 i=0
@@ -128,7 +161,7 @@ mix win_chord 0.3 w_cdC6 0.25 w_cdE6 0.25 w_cdG6 0.18 w_cdC7
 mix win_spark 0.25 w_sd0 0.25 w_sd1 0.22 w_sd2 0.2 w_sd3 0.22 w_sd4 0.16 w_sd5
 mix win 0.5 win_arp 0.55 win_chord 0.4 win_spark
 sox -R -q "$work/win.wav" "${FMT[@]}" "$work/win_f.wav" fade t 0 1.5 0.12
-finish win_f Win 1.5
+finish win_f Win "$WIN_LOUD" 1.5
 
 # --- addWater: running water with gurgles --------------------------------
 gen aw_bed 1.2 pinknoise -- sinc 350-2600 tremolo 7 45 fade q 0.004 1.2 0.25
@@ -142,13 +175,13 @@ for p in "0.00 420/980" "0.14 360/820" "0.26 480/1100" "0.40 400/900" "0.53 520/
 done
 mix aw_gl 0.4 aw_gd0 0.4 aw_gd1 0.4 aw_gd2 0.4 aw_gd3 0.4 aw_gd4 0.4 aw_gd5 0.4 aw_gd6 0.4 aw_gd7 0.4 aw_gd8
 mix addwater 0.55 aw_bed 0.45 aw_gl
-finish addwater addWater 1.2
+finish addwater addWater "$LOUD" 1.2
 
 # --- onPowder: sandy pouring hiss ----------------------------------------
 gen op_hi 1.2 whitenoise -- sinc 2200-6500 tremolo 23 55 fade q 0.004 1.2 0.3
 gen op_lo 1.2 pinknoise -- sinc 900-3500 tremolo 11 40 fade q 0.004 1.2 0.3
 mix powder 0.5 op_hi 0.35 op_lo
-finish powder onPowder 1.2
+finish powder onPowder "$LOUD" 1.2
 
 # --- onOil: thick colour pouring, low glugs ------------------------------
 gen oo_bed 1.2 brownnoise -- sinc 120-900 tremolo 4 60 fade q 0.004 1.2 0.25
@@ -163,7 +196,7 @@ for p in "0.00 150/400" "0.25 170/430" "0.50 140/380" "0.76 160/420" "1.00 150/4
 done
 mix oo_gl 0.5 oo_gd0 0.5 oo_gd1 0.5 oo_gd2 0.5 oo_gd3 0.5 oo_gd4
 mix oil 0.45 oo_bed 0.6 oo_gl
-finish oil onOil 1.2
+finish oil onOil "$LOUD" 1.2
 
 # squish DST LEN NOISE-BAND SWEEP TREMOLO-HZ: one wet squelch.
 squish() {
@@ -181,7 +214,7 @@ squish sp1 0.46 220-1300 280/100 26
 delay sp1 sp1d 0.5
 gen sp_bed 1.0 brownnoise -- sinc 150-700
 mix spoon 0.6 sp0 0.6 sp1d 0.1 sp_bed
-finish spoon onSpoon 1.0
+finish spoon onSpoon "$LOUD" 1.0
 
 # --- onColorSpoon: plastic spoon, quicker brighter squishes; 1.0 s loop ---
 squish cs0 0.31 500-3000 620/240 36
@@ -191,11 +224,11 @@ delay cs1 cs1d 0.333
 delay cs2 cs2d 0.667
 gen cs_bed 1.0 pinknoise -- sinc 400-1600
 mix colorspoon 0.55 cs0 0.55 cs1d 0.55 cs2d 0.08 cs_bed
-finish colorspoon onColorSpoon 1.0
+finish colorspoon onColorSpoon "$LOUD" 1.0
 
 # --- onDrag: stretchy squelch, rising pitch; 1.0 s loop -------------------
 gen dr_a 1.0 sine 170/480 -- tremolo 16 50 fade q 0.005 1.0 0.12
 gen dr_b 1.0 triangle 340/960 -- sinc -2500 tremolo 16 60 fade q 0.005 1.0 0.12
 gen dr_n 1.0 brownnoise -- sinc 300-1600 tremolo 12 70 fade q 0.005 1.0 0.12
 mix drag 0.5 dr_a 0.2 dr_b 0.35 dr_n
-finish drag onDrag 1.0
+finish drag onDrag "$LOUD" 1.0

@@ -133,4 +133,15 @@ TEST_F(FullGame, TheRecordingSoundsDuringThePoursAndIsSilentBeforeTheFirst) {
   EXPECT_NEAR(static_cast<double>(sound.size()) / 44100, lastFrame / 60.0, 2.0 / 60);
 }
 
+TEST_F(FullGame, TheMixOfTheWholeGameNeverReachesFullScale) {
+  std::vector<short> sound = ProgramRun::WavSamples(dir_.File("run.wav"));
+  ASSERT_FALSE(sound.empty());
+  int loudest = 0;
+  size_t at = 0;
+  for (size_t i = 0; i < sound.size(); ++i)
+    if (std::abs(sound[i]) > loudest) loudest = std::abs(sound[i]), at = i;
+  // Below -1 dBFS: a pour, a click and the chime together keep some room.
+  EXPECT_LT(loudest, 29200) << "at " << static_cast<double>(at) / 44100 << " s";
+}
+
 }  // namespace
