@@ -73,7 +73,7 @@ long=420
 cpu_short="$(window_cpu $short)"
 cpu_long="$(window_cpu $long)"
 window_ms="$(awk -v a="$cpu_short" -v b="$cpu_long" -v n=$((long - short)) 'BEGIN { printf "%.3f", (b - a) / n }')"
-headless_ms="$("$build/bench_render" --benchmark_filter='^Frame/' --benchmark_format=json 2>/dev/null |
+headless_ms="$("$build/bench_render" --benchmark_filter='^(ColdStartToFirstFrame|Frame)/' --benchmark_format=json 2>/dev/null |
   awk -F'[:,]' '/"name": "Frame\// { f = 1 } f && /"cpu_time"/ { gsub(/ /, "", $2); print $2; exit }')"
 awk -v w="$window_ms" -v h="$headless_ms" 'BEGIN {
   printf "   window frame (Xvfb)        %8.3f ms of processor time\n", w

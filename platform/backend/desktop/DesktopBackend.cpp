@@ -1,8 +1,10 @@
 #include "platform/backend/desktop/DesktopBackend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "platform/backend/Portrait.h"
 #include "platform/backend/desktop/SoftwareWindowRenderer.h"
@@ -34,7 +36,7 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
   return false;
 }
 
-double Now() { return static_cast<double>(Sdl::api.GetPerformanceCounter()) / static_cast<double>(Sdl::api.GetPerformanceFrequency()); }
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 }  // namespace
 
@@ -83,6 +85,10 @@ bool DesktopBackend::OpenRenderer(std::string& error) {
     renderer_ = std::make_unique<Render::SdlRenderer>(sdl_);
     return true;
   }
+  // SDL would show a software renderer's picture through an OpenGL texture
+  // where it can, drawn on the processor here too: the window's own
+  // framebuffer (shared memory with the X server) costs a copy.
+  Sdl::api.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdl_ = Sdl::api.CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!sdl_) {
     error = std::string("cannot draw in the window: ") + Sdl::api.GetError();
@@ -107,11 +113,10 @@ float DesktopBackend::FrameDuration() {
   int rate = Engine::Application::targetFrameRate > 0 ? Engine::Application::targetFrameRate : 60;
   double period = 1.0 / rate;
   double due = clock_.Due(Now(), period);
-  // Sleep most of the wait, then give up the processor until the frame is due.
-  for (double left = due - Now(); left > 0; left = due - Now()) {
-    if (left > 0.002) Sdl::api.Delay(static_cast<Uint32>((left - 0.001) * 1000));
-    else Sdl::api.Delay(0);
-  }
+  // One sleep to the due time, to the microsecond: waking up early and then
+  // polling the clock would spend processor time on every frame.
+  for (double left = due - Now(); left > 0; left = due - Now())
+    std::this_thread::sleep_for(std::chrono::duration<double>(left));
   return clock_.Tick(Now(), period);
 }
 
