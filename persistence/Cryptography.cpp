@@ -1,9 +1,11 @@
 #include "persistence/Cryptography.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
 
+#include "persistence/JsonText.h"
 #include "persistence/Utf8.h"
 #include "platform/engine/AssetFolder.h"
 #include "platform/engine/Log.h"
@@ -60,10 +62,37 @@ std::string ToValidUtf8(std::string&& s) {
   return out;
 }
 
-bool IsPrintableAscii(const std::string& s) {
-  for (char c : s)
-    if (c < 0x20 || c > 0x7E) return false;
-  return true;
+// The offset of the first byte of `s` that is not printable ASCII, or npos.
+std::size_t FirstNonPrintable(const std::string& s) {
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i] < 0x20 || s[i] > 0x7E) return i;
+  return std::string::npos;
+}
+
+// The offset of the first byte of `s` that starts no well-formed UTF-8
+// sequence, or npos.
+std::size_t FirstNonUtf8(const std::string& s) {
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t n = Utf8SequenceAt(s, i);
+    if (n == 0) return i;
+    i += n;
+  }
+  return std::string::npos;
+}
+
+// The setting whose name comes last before `offset` in a settings file's
+// text: the one a parse fault at `offset` lies in (or just after).
+std::string SettingBefore(const std::string& text, std::size_t offset) {
+  std::string found;
+  std::size_t best = 0;
+  for (const char* name : {"passwordHash", "saltKey", "viKey"}) {
+    std::size_t at = text.rfind(std::string("\"") + name + "\"", offset);
+    if (at != std::string::npos && (found.empty() || at > best)) {
+      found = name;
+      best = at;
+    }
+  }
+  return found;
 }
 
 // The project's key material, loaded once.
@@ -83,21 +112,31 @@ KeyState& State() {
 
 }  // namespace
 
+// The errors name the setting and the position of the fault, never the
+// value: key material must not end up in a log or on a terminal.
 bool CipherKeys::Validate(std::string& error) const {
   if (passwordHash.empty()) {
     error = "passwordHash is empty";
     return false;
   }
-  if (!IsUtf8(passwordHash)) {
-    error = "passwordHash is not valid UTF-8";
+  if (std::size_t at = FirstNonUtf8(passwordHash); at != std::string::npos) {
+    error = "passwordHash is not valid UTF-8 (at byte " + std::to_string(at) + ")";
     return false;
   }
-  if (!IsPrintableAscii(saltKey) || saltKey.size() < 8) {
-    error = "saltKey must be at least 8 printable ASCII characters";
+  if (std::size_t at = FirstNonPrintable(saltKey); at != std::string::npos) {
+    error = "saltKey must be printable ASCII characters (byte " + std::to_string(at) + " is not one)";
     return false;
   }
-  if (!IsPrintableAscii(viKey) || viKey.size() != 16) {
-    error = "viKey must be exactly 16 printable ASCII characters (it has " + std::to_string(viKey.size()) + " bytes)";
+  if (saltKey.size() < 8) {
+    error = "saltKey must be at least 8 printable ASCII characters (it has " + std::to_string(saltKey.size()) + ")";
+    return false;
+  }
+  if (std::size_t at = FirstNonPrintable(viKey); at != std::string::npos) {
+    error = "viKey must be printable ASCII characters (byte " + std::to_string(at) + " is not one)";
+    return false;
+  }
+  if (viKey.size() != 16) {
+    error = "viKey must be exactly 16 printable ASCII characters (it has " + std::to_string(viKey.size()) + ")";
     return false;
   }
   return true;
@@ -141,14 +180,21 @@ bool CipherKeys::Load(const std::string& path, CipherKeys& keys, std::string& er
     error = text.error().message;
     return false;
   }
-  Json json;
-  try {
-    json = Json::parse(*text);
-  } catch (const Json::exception& e) {
-    error = path + ": not valid JSON: " + e.what();
+  // The parser's own message quotes the text near the fault, which here is
+  // key material: only the offset and the setting are told.
+  Engine::Result<Json> json = ParseJsonText(*text, JsonErrors::PositionOnly);
+  if (!json) {
+    error = path + ": " + json.error().message;
+    // The offset is the number after "at byte " in the message.
+    std::size_t at = error.rfind("at byte "), offset = 0;
+    if (at != std::string::npos &&
+        std::from_chars(error.data() + at + 8, error.data() + error.size(), offset).ec == std::errc()) {
+      std::string setting = SettingBefore(*text, offset);
+      if (!setting.empty()) error += " (in the setting " + setting + ")";
+    }
     return false;
   }
-  if (!FromJson(json, keys, error)) {
+  if (!FromJson(*json, keys, error)) {
     error = path + ": " + error;
     return false;
   }

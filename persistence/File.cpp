@@ -9,6 +9,7 @@
 #include "persistence/Cryptography.h"
 #include "persistence/Device.h"
 #include "persistence/FileDelegate.h"
+#include "persistence/JsonText.h"
 #include "persistence/RecordStream.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Files.h"
@@ -272,6 +273,12 @@ bool File::FieldsText(const Engine::TypeInfo* type, const void* owner, std::stri
     return false;
   }
   text = Engine::Types::WriteFields(*type, owner).dump(-1, ' ', false, Json::error_handler_t::replace);
+  // A class's fields nest as deep as its type, far below the reader's
+  // limit; a text beyond it would never read back, so it is not written.
+  if (Engine::Status readable = CheckJsonText(text); !readable) {
+    error = readable.error().message;
+    return false;
+  }
   return true;
 }
 
@@ -280,11 +287,12 @@ bool File::ReadFields(const Engine::TypeInfo* type, void* owner, const std::stri
     error = "the class is not registered with the type registry";
     return false;
   }
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    error = "not JSON text";
+  Engine::Result<Json> parsed = ParseJsonText(text);
+  if (!parsed) {
+    error = parsed.error().message;
     return false;
   }
+  const Json& json = *parsed;
   if (!json.is_object()) {
     error = std::string("the text is a JSON ") + json.type_name() + ", not an object";
     return false;

@@ -1,5 +1,6 @@
 #include "persistence/PrefsTables.h"
 
+#include "persistence/JsonText.h"
 #include "persistence/PrefsText.h"
 
 #include <charconv>
@@ -345,14 +346,14 @@ bool PrefsTables::FromJson(const PrefsType::Json& json, PrefsTables& out, std::s
 
 bool PrefsTables::FromJsonText(const std::string& text, PrefsTables& out, std::string& error) {
   if (PrefsText::TryRead(text, out)) return true;
-  PrefsType::Json json;
-  try {
-    json = PrefsType::Json::parse(text);
-  } catch (const PrefsType::Json::exception& e) {
-    error = std::string("preferences are not valid JSON: ") + e.what();
+  // The direct reader reads only the tables' own fixed shape; anything else
+  // comes here, through the checked parser.
+  Engine::Result<PrefsType::Json> json = ParseJsonText(text);
+  if (!json) {
+    error = "preferences: " + json.error().message;
     return false;
   }
-  return FromJson(json, out, error);
+  return FromJson(*json, out, error);
 }
 
 }  // namespace Vesk

@@ -4,7 +4,10 @@
 //   slime-save write FILE [--keys KEYFILE]   save the JSON on standard input
 //
 // Both use the project's key-material settings (resources/Cryptography.json
-// of the asset folder) unless --keys names another settings file. Exit 0 on
+// of the asset folder) unless --keys names another settings file. FILE must
+// be a regular file (for write, or not exist yet); JSON text nested deeper
+// than 256 levels, holding a NUL or followed by anything but white space is
+// refused on the way in and on the way out. Exit 0 on
 // success, 1 when a file cannot be read, deciphered or written, 2 on a usage
 // error; every failure prints one line saying what is wrong.
 
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "persistence/Cryptography.h"
+#include "persistence/JsonText.h"
 #include "persistence/RecordStream.h"
 #include "platform/os/Files.h"
 
@@ -47,31 +51,55 @@ int Usage(const std::string& message) {
   return 2;
 }
 
+// Only a regular file, or nothing yet, may be at FILE: a FIFO or a device
+// would block or never end, a directory or a symbolic link to nothing is not
+// a file to read or replace. Checked before anything opens the path.
+Engine::Status CheckTarget(const std::string& file) {
+  using Engine::FileKind;
+  Engine::Result<FileKind> kind = Engine::Files::KindOf(file);
+  if (!kind) return kind.error();
+  switch (*kind) {
+    case FileKind::Regular:
+    case FileKind::Missing:  // write creates it; dump's read names it
+      return {};
+    case FileKind::Directory:
+      return Engine::Error{file + " is a directory, not a regular file"};
+    case FileKind::DanglingLink:
+      return Engine::Error{file + " is a symbolic link to nothing, not a regular file"};
+    case FileKind::Other:
+      break;
+  }
+  return Engine::Error{file + " is a FIFO, a device or a socket, not a regular file"};
+}
+
 int Dump(const std::string& file, const Vesk::CipherKeys& keys) {
   std::string base64, text, error;
+  if (Engine::Status regular = CheckTarget(file); !regular) return Fail(regular.error().message);
   Engine::Result<std::string> bytes = Engine::Files::Read(file, kMaxFileSize);
   if (!bytes) return Fail(bytes.error().message);
   if (!Vesk::RecordStream::Read(*bytes, base64, error)) return Fail(file + " is not a save file: " + error);
   if (!Vesk::Cryptography::Decrypt(base64, keys, text, error)) return Fail(file + " is not a save file: " + error);
   if (!Json::accept(text))
     return Fail(file + " does not decipher to JSON text: it was written with other key material or is damaged");
+  // Accepted is not yet readable: the text may nest deeper than any reader
+  // allows, or hide bytes after a NUL.
+  if (Engine::Status checked = Vesk::CheckJsonText(text); !checked)
+    return Fail(file + " holds JSON text that is refused: " + checked.error().message);
   std::cout << text << "\n";
   return std::cout.flush() ? 0 : Fail("cannot write to standard output");
 }
 
 int Write(const std::string& file, const Vesk::CipherKeys& keys) {
+  if (Engine::Status regular = CheckTarget(file); !regular) return Fail(regular.error().message);
   std::string input;
   char buffer[64 * 1024];
   while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
     input.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
     if (input.size() > kMaxFileSize) return Fail("standard input is larger than 256 MiB");
   }
-  Json json;
-  try {
-    json = Json::parse(input);
-  } catch (const Json::exception& e) {
-    return Fail(std::string("standard input is not valid JSON: ") + e.what());
-  }
+  Engine::Result<Json> parsed = Vesk::ParseJsonText(input);
+  if (!parsed) return Fail("standard input: " + parsed.error().message);
+  const Json& json = *parsed;
   if (!json.is_object()) return Fail("standard input must hold one JSON object, not " + std::string(json.type_name()));
   std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
   std::string sealed, error;

@@ -202,3 +202,64 @@ TEST(Cryptography, KeyFileIsFixedOnceLoaded) {
   ASSERT_TRUE(Cryptography::Encrypt("x", test, expected, error)) << error;
   EXPECT_EQ(sealed, expected);
 }
+
+// Key material never appears in an error: a fault in a settings file is told
+// by the file, the setting and the byte, whether the parser or the form
+// checks find it, and the same holds for the line the store logs.
+TEST(CipherKeys, ErrorsNameTheSettingAndPositionButNeverTheValue) {
+  const std::string secret = "SECRETsecret";
+  struct Case {
+    const char* name;
+    std::string json;
+    const char* setting;
+    const char* errorPart;
+  };
+  const Case cases[] = {
+      {"raw tab in saltKey",
+       R"({"passwordHash":"pass SECRETsecret","saltKey":"SECRET	secret","viKey":"0123456789abcdef"})", "saltKey",
+       "at byte 53"},
+      {"raw newline in viKey",
+       "{\"passwordHash\":\"pass SECRETsecret\",\"saltKey\":\"SECRETsecret\",\"viKey\":\"SECRET\nsecret1234\"}", "viKey",
+       "not valid JSON text at byte"},
+      {"unclosed passwordHash", R"({"passwordHash":"SECRETsecret)", "passwordHash", "not valid JSON text at byte"},
+      {"escaped tab in saltKey",
+       R"({"passwordHash":"pass","saltKey":"SECRET\tsecret","viKey":"0123456789abcdef"})", "saltKey",
+       "byte 6 is not one"},
+      {"escaped control in viKey",
+       R"({"passwordHash":"pass","saltKey":"SECRETsecret","viKey":"SECRET\u0001secret123"})", "viKey",
+       "byte 6 is not one"},
+      {"short viKey", R"({"passwordHash":"pass","saltKey":"SECRETsecret","viKey":"SECRETsecret"})", "viKey",
+       "it has 12"},
+      {"bad UTF-8 in passwordHash",
+       "{\"passwordHash\":\"SECRET\xC3\x28secret\",\"saltKey\":\"saltsaltsalt\",\"viKey\":\"0123456789abcdef\"}",
+       "passwordHash", "not valid JSON text at byte 24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string file = dir.File("keys.json");
+    WriteBytes(file, c.json);
+    CipherKeys keys;
+    std::string error;
+    ASSERT_FALSE(CipherKeys::Load(file, keys, error));
+    EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.setting), std::string::npos) << error;
+    EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    EXPECT_EQ(error.find("SECRET"), std::string::npos) << error;
+    EXPECT_EQ(error.find("secret"), std::string::npos) << error;
+  }
+}
+
+TEST(Cryptography, TheLoggedKeyFileErrorQuotesNoKeyMaterial) {
+  TempDir dir;
+  WriteBytes(dir.File("keys.json"),
+             R"({"passwordHash":"pass SECRETsecret","saltKey":"SECRET	secret","viKey":"0123456789abcdef"})");
+  ASSERT_TRUE(Cryptography::UseKeyFile(dir.File("keys.json")));
+  Engine::LogCapture log;
+  std::string out, error;
+  EXPECT_FALSE(Cryptography::Encrypt("text", out, error));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("saltKey"), std::string::npos) << log.Lines()[0].text;
+  EXPECT_EQ(log.Lines()[0].text.find("SECRET"), std::string::npos) << log.Lines()[0].text;
+  EXPECT_EQ(error.find("SECRET"), std::string::npos) << error;
+}

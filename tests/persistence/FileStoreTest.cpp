@@ -149,6 +149,44 @@ TEST(FileStore, UnreadableFilesAreReplacedByTheFreshObject) {
   EXPECT_EQ(FileDelegate::instance()->openedFiles.size(), cases.size());
 }
 
+// Text that only a lax reader takes (bytes hidden after a NUL) or that nests
+// far deeper than any saved object is bad content: refused before any
+// recursion, and replaced like any other unreadable file.
+TEST(FileStore, DeepNestingAndBytesAfterANulAreUnreadable) {
+  SetLog(3);
+  SaveFiles::RegisterNotes();
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* fileName;
+    bool notes;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"PrefsNul", false, std::string(R"({"Int":{"Keys":["a"],"Values":[1]}})") + std::string("\0junk", 5)},
+      {"PrefsDeep", false, R"({"Int":{"Keys":["a"],"Values":[1]},"Deep":)" + deep + "}"},
+      {"NotesNul", true, std::string(R"({"title":"kept?","counts":[1]})") + std::string("\0{}", 3)},
+      {"NotesDeep", true, R"({"title":"kept?","counts":)" + deep + "}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    const std::string path =
+        SaveFiles::Path(std::string(c.notes ? "(Notes)" : "(PlayerPrefs)") + c.fileName + ".zu");
+    SaveFiles::Encode(path, c.json);
+    LogCapture log;
+    if (c.notes) {
+      std::shared_ptr<Notes> notes = File::Open<Notes>(c.fileName);
+      EXPECT_EQ(notes->title, "untitled");
+      EXPECT_EQ(Content(path), R"({"title":"untitled","counts":[]})");
+    } else {
+      std::shared_ptr<PlayerPrefs> prefs = File::Open<PlayerPrefs>(c.fileName);
+      EXPECT_TRUE(prefs->Int.Keys.empty());
+      EXPECT_EQ(Content(path), PlayerPrefs().ToJsonText());
+    }
+    EXPECT_EQ(log.Count(kDeserializeError), 1);
+    EXPECT_EQ(ErrorLines(log), 1);
+  }
+}
+
 TEST(FileStore, SecondOpenReadsTheFileAndRegistersNothing) {
   SetLog(3);
   const std::string path = SaveFiles::Path("(PlayerPrefs).zu");

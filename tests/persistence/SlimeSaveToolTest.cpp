@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "SaveFiles.h"
@@ -107,4 +110,79 @@ TEST(SlimeSaveTool, UsageErrors) {
   ToolOutcome keys = RunSaveTool("dump x --keys '" + dir.File("none.json") + "'");
   EXPECT_EQ(keys.exitCode, 1);
   EXPECT_NE(keys.output.find("cannot load the key material"), std::string::npos) << keys.output;
+}
+
+// Input the store could not read back is refused, the old file kept, and
+// nothing crashes on text nested far deeper than any saved object.
+TEST(SlimeSaveTool, WriteRefusesDeepNestingNulAndTrailingBytes) {
+  TempDir dir;
+  const std::string file = dir.File("save.zu");
+  ASSERT_EQ(RunSaveTool("write '" + file + "'", "{\"keep\":true}").exitCode, 0);
+  const std::string before = ReadBytes(file);
+  struct Case {
+    const char* name;
+    std::string input;
+    const char* messagePart;
+  };
+  const Case cases[] = {
+      {"100000 levels", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}", "deeper than 256"},
+      {"NUL then garbage", std::string("{\"a\":1}\0garbage", 15), "NUL byte at byte 7"},
+      {"trailing bytes", "{\"a\":1} {\"b\":2}", "at byte 8"},
+  };
+  for (const Case& c : cases) {
+    ToolOutcome o = RunSaveTool("write '" + file + "'", c.input);
+    EXPECT_EQ(o.exitCode, 1) << c.name << ": " << o.output;
+    EXPECT_NE(o.output.find("standard input"), std::string::npos) << c.name << ": " << o.output;
+    EXPECT_NE(o.output.find(c.messagePart), std::string::npos) << c.name << ": " << o.output;
+  }
+  EXPECT_EQ(ReadBytes(file), before);
+}
+
+TEST(SlimeSaveTool, DumpRefusesTextNoReaderTakes) {
+  TempDir dir;
+  const std::string deep = dir.File("deep.zu"), nul = dir.File("nul.zu");
+  SaveFiles::Encode(deep, "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  SaveFiles::Encode(nul, std::string("{\"a\":1}\0{\"b\":2}", 15));
+  for (const std::string& file : {deep, nul}) {
+    ToolOutcome o = RunSaveTool("dump '" + file + "'");
+    EXPECT_EQ(o.exitCode, 1) << file << ": " << o.output;
+    EXPECT_NE(o.output.find("refused"), std::string::npos) << o.output;
+  }
+}
+
+// A FIFO would block the open, a device never end; neither is read or
+// replaced, and the tool says what is there. The device is reached through a
+// link in the scratch folder, so that a tool that wrongly replaced it would
+// replace the link, never the machine's device.
+TEST(SlimeSaveTool, RefusesWhatIsNotARegularFile) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo.zu"), folder = dir.File("folder.zu"), dangling = dir.File("dangling.zu"),
+                    device = dir.File("device.zu");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(dir.File("nowhere").c_str(), dangling.c_str()), 0);
+  struct Case {
+    std::string path;
+    const char* messagePart;
+  };
+  const Case cases[] = {
+      {fifo, "FIFO"},
+      {device, "device"},
+      {folder, "directory"},
+      {dangling, "symbolic link to nothing"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"dump", "write"}) {
+      ToolOutcome o = RunSaveTool(std::string(command) + " '" + c.path + "'", "{\"a\":1}");
+      EXPECT_EQ(o.exitCode, 1) << command << " " << c.path << ": " << o.output;
+      EXPECT_NE(o.output.find(c.path), std::string::npos) << o.output;
+      EXPECT_NE(o.output.find(c.messagePart), std::string::npos) << o.output;
+    }
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(dangling.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
