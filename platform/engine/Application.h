@@ -10,11 +10,19 @@
 
 namespace Engine {
 
+// The run's flags, kept in the engine state (a fresh engine has not quit).
+struct ApplicationState {
+  int targetFrameRate = -1;
+  bool isQuitting = false;
+  bool isPaused = false;
+  bool quitRequested = false;
+};
+
 class Application {
 public:
-  static inline int targetFrameRate = -1;
-  static inline bool isQuitting = false;
-  static inline bool isPaused = false;
+  static int& targetFrameRate;
+  static bool& isQuitting;
+  static bool& isPaused;
 
   // Per user on the desktop ($XDG_DATA_HOME/slime or ~/.local/share/slime)
   // unless set; created on first use.
@@ -25,7 +33,7 @@ public:
   static void NotifyQuit();
   // Asks the main loop to end after the current frame.
   static void Quit() { quitRequested = true; }
-  static inline bool quitRequested = false;
+  static bool& quitRequested;
 };
 
 }  // namespace Engine

@@ -1,6 +1,9 @@
 #pragma once
 // What a platform backend (headless, desktop window, web page) provides to
 // the main loop. The loop is the engine's; a backend only answers these.
+//
+// A backend attaches itself to the engine state while it lives
+// (Runtime::backend()), so callbacks from outside the loop can find it.
 
 #include <string>
 
@@ -8,7 +11,11 @@ namespace Engine {
 
 class Backend {
 public:
-  virtual ~Backend() = default;
+  Backend();
+  virtual ~Backend();
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+
   // Seconds the coming frame lasts: fixed headless, measured elsewhere.
   virtual float FrameDuration() = 0;
   // Feeds Input for this frame; may raise pause and quit notifications.

@@ -33,7 +33,7 @@ public:
   static void BeginFrame() { labels_.clear(); }
 
 private:
-  static inline std::vector<GUILabel> labels_;
+  static std::vector<GUILabel>& labels_;  // the engine state's labels
 };
 
 }  // namespace Engine

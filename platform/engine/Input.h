@@ -24,20 +24,41 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+struct ScreenState {
+  int width = 540;
+  int height = 960;
+};
+
+// The game's screen in pixels; names for the engine state's screen.
 struct Screen {
-  static inline int width = 540;
-  static inline int height = 960;
+  static int& width;
+  static int& height;
+};
+
+// A finger on the touch screen as a backend reports it.
+struct Finger {
+  int id = 0;
+  Vector2 position;
+};
+
+// What Input has worked out from the backend's feed so far.
+struct InputState {
+  Vector2 pointer{};
+  bool pointerHeld = false, pointerDown = false, pointerUp = false;
+  std::vector<Touch> touches;
+  std::vector<Finger> fingers;  // fingers down after the last feed, in landing order
+  bool fingersActive = false;
 };
 
 class Input {
 public:
-  static Vector3 mousePosition() { return {pointer_.x, pointer_.y, 0}; }
-  static bool GetMouseButton(int button) { return button == 0 && pointerHeld_; }
-  static bool GetMouseButtonDown(int button) { return button == 0 && pointerDown_; }
-  static bool GetMouseButtonUp(int button) { return button == 0 && pointerUp_; }
-  static int touchCount() { return static_cast<int>(touches_.size()); }
-  static Touch GetTouch(int index) { return touches_.at(static_cast<size_t>(index)); }
-  static const std::vector<Touch>& touches() { return touches_; }
+  static Vector3 mousePosition() { return {state_.pointer.x, state_.pointer.y, 0}; }
+  static bool GetMouseButton(int button) { return button == 0 && state_.pointerHeld; }
+  static bool GetMouseButtonDown(int button) { return button == 0 && state_.pointerDown; }
+  static bool GetMouseButtonUp(int button) { return button == 0 && state_.pointerUp; }
+  static int touchCount() { return static_cast<int>(state_.touches.size()); }
+  static Touch GetTouch(int index) { return state_.touches.at(static_cast<size_t>(index)); }
+  static const std::vector<Touch>& touches() { return state_.touches; }
 
   // Backend side, once per frame before the pointer hooks. A frame with
   // fingers on the screen makes the primary touch the pointer.
@@ -48,11 +69,7 @@ public:
 
 private:
   static void SetPointer(Vector2 position, bool held);
-  static inline Vector2 pointer_{};
-  static inline bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
-  static inline std::vector<Touch> touches_;
-  static inline std::vector<std::pair<int, Vector2>> fingers_;
-  static inline bool fingersActive_ = false;
+  static InputState& state_;  // the engine state's input
 };
 
 }  // namespace Engine

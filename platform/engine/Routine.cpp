@@ -4,25 +4,20 @@
 #include <exception>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/EngineState.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 
 namespace Engine {
 namespace {
 
-std::vector<std::unique_ptr<RoutineState>>& States() {
-  // Never destroyed: routines still waiting at program exit keep their frames
-  // (resuming or destroying them then could touch statics already gone).
-  static auto* states = new std::vector<std::unique_ptr<RoutineState>>();
-  return *states;
-}
-
-RoutineState*& Current() {
-  static RoutineState* current = nullptr;
-  return current;
-}
-
-bool sweepNeeded = false;
+// The engine state is never destroyed: routines still waiting at program
+// exit keep their frames (resuming or destroying them then could touch
+// statics already gone).
+RoutineRegistry& Registry() { return Runtime::State().routines; }
+std::vector<std::unique_ptr<RoutineState>>& States() { return Registry().states; }
+RoutineState*& Current() { return Registry().current; }
 
 void Finish(RoutineState& s) {
   if (s.handle) {
@@ -31,7 +26,7 @@ void Finish(RoutineState& s) {
   }
   *s.finished = true;
   s.wait = WaitKind::None;
-  sweepNeeded = true;
+  Registry().sweepNeeded = true;
 }
 
 }  // namespace
@@ -142,10 +137,10 @@ void Routines::RunEndOfFrameWaits() {
 }
 
 void Routines::Sweep() {
-  if (!sweepNeeded) return;
+  if (!Registry().sweepNeeded) return;
   // Never erase while a routine is on the stack: its state must stay put.
   if (Current()) return;
-  sweepNeeded = false;
+  Registry().sweepNeeded = false;
   auto& states = States();
   std::erase_if(states, [](const std::unique_ptr<RoutineState>& s) { return !s->handle; });
 }

@@ -90,7 +90,14 @@ struct RoutineState {
   std::shared_ptr<bool> finished = std::make_shared<bool>(false);
 };
 
-// The engine's scheduler of frame routines. One per process.
+// Every running routine, in start order: part of the engine state.
+struct RoutineRegistry {
+  std::vector<std::unique_ptr<RoutineState>> states;
+  RoutineState* current = nullptr;  // the routine being resumed, if any
+  bool sweepNeeded = false;         // some states have finished and wait to be erased
+};
+
+// The engine's scheduler of frame routines, working on the engine state's registry.
 class Routines {
 public:
   static RoutineHandle Start(Component* host, Routine routine);

@@ -5,6 +5,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
+#include "platform/engine/EngineState.h"
 #include "platform/engine/GUI.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -16,32 +17,62 @@
 
 namespace Engine {
 namespace {
-Ref<SceneObject>& Pressed() {
-  static Ref<SceneObject> pressed;
-  return pressed;
-}
+// The one engine state. Never destroyed: at program exit, routines still
+// waiting keep their frames and objects keep their memory (destroying them
+// then could touch statics already gone). Its address never changes, so the
+// static names below are bound to its fields once.
+union Storage {
+  EngineState state;
+  Storage() : state() {}
+  ~Storage() {}
+} storage;
+EngineState& engine = storage.state;
 }  // namespace
 
-Ref<SceneObject> Runtime::pressedObject() { return Pressed(); }
+EngineState& Runtime::State() { return engine; }
 
-bool Runtime::Start(int buildIndex, std::string& error) { return SceneManager::LoadNow(buildIndex, error); }
+std::function<void()>& Runtime::inputHook = storage.state.inputHook;
+float& Time::deltaTime = storage.state.time.deltaTime;
+float& Time::time = storage.state.time.time;
+double& Time::timeAsDouble = storage.state.time.timeAsDouble;
+uint64_t& Time::frameCount = storage.state.time.frameCount;
+int& Screen::width = storage.state.screen.width;
+int& Screen::height = storage.state.screen.height;
+InputState& Input::state_ = storage.state.input;
+std::vector<GUILabel>& GUI::labels_ = storage.state.labels;
+int& Application::targetFrameRate = storage.state.application.targetFrameRate;
+bool& Application::isQuitting = storage.state.application.isQuitting;
+bool& Application::isPaused = storage.state.application.isPaused;
+bool& Application::quitRequested = storage.state.application.quitRequested;
+
+Backend::Backend() { engine.backend = this; }
+Backend::~Backend() {
+  if (engine.backend == this) engine.backend = nullptr;
+}
+Backend* Runtime::backend() { return engine.backend; }
+
+Ref<SceneObject> Runtime::pressedObject() { return engine.pressed; }
+
+bool Runtime::Start(int buildIndex, std::string& error) {
+  return SceneManager::LoadNow(buildIndex, error);
+}
 
 void Runtime::DispatchPointer() {
   if (Input::GetMouseButtonDown(0)) {
-    Pressed() = Ref<SceneObject>();
+    engine.pressed = Ref<SceneObject>();
     if (Camera* cam = Camera::main()) {
       Vector3 world = cam->ScreenToWorldPoint(Input::mousePosition());
       if (Collider2D* hit = Physics2D::TopmostAt(world.XY())) {
         SceneObject* o = hit->sceneObject();
-        Pressed() = Ref<SceneObject>(o);
+        engine.pressed = Ref<SceneObject>(o);
         for (size_t i = 0; i < o->components().size() && o->Exists(); ++i)
           if (o->components()[i]->enabled()) o->components()[i]->OnPointerDown();
       }
     }
   }
   if (Input::GetMouseButtonUp(0)) {
-    Ref<SceneObject> o = Pressed();
-    Pressed() = Ref<SceneObject>();
+    Ref<SceneObject> o = engine.pressed;
+    engine.pressed = Ref<SceneObject>();
     if (o && o->activeInHierarchy())
       for (size_t i = 0; i < o->components().size(); ++i)
         if (o->components()[i]->enabled()) o->components()[i]->OnPointerUp();
@@ -88,7 +119,16 @@ void Runtime::Step(float dt) {
 
 void Runtime::Shutdown() {
   Application::NotifyQuit();
-  Scene::Current().Shutdown();
+  engine.scene.Shutdown();
+  Reset();
+}
+
+void Runtime::Reset() {
+  // Destroyed objects that something still refers to keep their memory
+  // (see Ref), so the fresh scene takes them over.
+  auto referenced = engine.scene.ReleaseGraveyard();
+  engine = EngineState();
+  engine.scene.AdoptGraveyard(std::move(referenced));
 }
 
 }  // namespace Engine

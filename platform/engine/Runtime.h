@@ -1,12 +1,15 @@
 #pragma once
-// The main loop: one frame in the engine's documented order.
+// The main loop: one frame in the engine's documented order, over the one
+// engine state (EngineState.h) that Runtime owns.
 //
 //   std::string error;
 //   if (!Runtime::Start(0, error)) { ... }        // loads build index 0
 //   while (running) if (!Runtime::Frame(&backend, error)) { ... }
-//   Runtime::Shutdown();                           // quit notification, then unload
+//   Runtime::Shutdown();                           // quit notification, unload, fresh state
 //
-// Tests drive frames directly: feed Input, then Runtime::Step(1/60.f).
+// Tests drive frames directly: feed Input, then Runtime::Step(1/60.f). After
+// Shutdown the engine is as new (frame 0, empty scene, no routines), so one
+// process may run one engine after another.
 // The desktop and headless loops call Frame repeatedly; the web build hands
 // Frame to the browser's main loop.
 
@@ -19,9 +22,12 @@
 namespace Engine {
 
 class SceneObject;
+struct EngineState;
 
 class Runtime {
 public:
+  // Types are checked first: a class registered before its base, or with a
+  // base never registered, stops the start with both names.
   static bool Start(int buildIndex, std::string& error);
   // One frame with the backend's frame duration and input.
   static bool Frame(Backend* backend, std::string& error);
@@ -29,17 +35,24 @@ public:
   static bool Step(float dt, Backend* backend, std::string& error);
   // Convenience for tests: logs a failed scene load as an error.
   static void Step(float dt = 1.0f / 60);
+  // Quit notification, every object destroyed, then the state made fresh.
   static void Shutdown();
+
+  // Everything that survives from one frame to the next.
+  static EngineState& State();
 
   // Called after the backend's input and before the pointer hooks; the
   // autoplay player and input scripts feed Input here.
-  static inline std::function<void()> inputHook;
+  static std::function<void()>& inputHook;
 
   // The object that received the pointer press still held, if any.
   static Ref<SceneObject> pressedObject();
+  // The backend constructed last and still alive (null when none is).
+  static Backend* backend();
 
 private:
   static void DispatchPointer();
+  static void Reset();
 };
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/EngineState.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
 
 namespace Engine {
@@ -23,10 +25,7 @@ void ForEachEnabled(const std::vector<std::unique_ptr<SceneObject>>& objects, Ho
 }
 }  // namespace
 
-Scene& Scene::Current() {
-  static Scene scene;
-  return scene;
-}
+Scene& Scene::Current() { return Runtime::State().scene; }
 
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> object) {
   SceneObject* raw = object.get();

@@ -24,6 +24,7 @@ namespace Engine {
 
 class Scene {
 public:
+  // The engine state's scene.
   static Scene& Current();
 
   // Takes ownership of a new object (created active). Hooks run at once
@@ -59,6 +60,9 @@ public:
   void OnComponentEnabled(Component* c, bool enabled);
 
   size_t graveyardSize() const { return graveyard_.size(); }
+  // Destroyed objects still referenced, handed from one engine to the next.
+  std::vector<std::unique_ptr<SceneObject>> ReleaseGraveyard() { return std::move(graveyard_); }
+  void AdoptGraveyard(std::vector<std::unique_ptr<SceneObject>> objects) { graveyard_ = std::move(objects); }
 
 private:
   void Wake(SceneObject* object);

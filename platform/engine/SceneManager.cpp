@@ -1,13 +1,21 @@
 #include "platform/engine/SceneManager.h"
 
 #include "platform/engine/Asset.h"
+#include "platform/engine/EngineState.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Trace.h"
 
 namespace Engine {
 
-void SceneManager::LoadScene(int buildIndex) { pending_ = buildIndex; }
+namespace {
+SceneLoadState& Loads() { return Runtime::State().sceneLoad; }
+}  // namespace
+
+void SceneManager::LoadScene(int buildIndex) { Loads().pending = buildIndex; }
+bool SceneManager::HasPendingLoad() { return Loads().pending >= 0; }
+int SceneManager::activeSceneIndex() { return Loads().active; }
 
 bool SceneManager::ReadBuildList(std::vector<std::string>& scenes, std::string& error) {
   std::string text;
@@ -30,7 +38,7 @@ bool SceneManager::ReadBuildList(std::vector<std::string>& scenes, std::string& 
 }
 
 bool SceneManager::LoadNow(int buildIndex, std::string& error) {
-  pending_ = -1;
+  Loads().pending = -1;
   std::vector<std::string> scenes;
   if (!ReadBuildList(scenes, error)) return false;
   if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) {
@@ -40,13 +48,13 @@ bool SceneManager::LoadNow(int buildIndex, std::string& error) {
   Scene::Current().UnloadForLoad();
   if (Trace::enabled) Trace::Emit("scene", {{"index", buildIndex}});
   if (!SceneLoader::LoadSceneFile("scenes/" + scenes[buildIndex], error)) return false;
-  active_ = buildIndex;
+  Loads().active = buildIndex;
   return true;
 }
 
 bool SceneManager::CarryOutPendingLoad(std::string& error) {
-  if (pending_ < 0) return true;
-  int index = pending_;
+  if (Loads().pending < 0) return true;
+  int index = Loads().pending;
   return LoadNow(index, error);
 }
 

@@ -15,17 +15,13 @@ namespace Engine {
 class SceneManager {
 public:
   static void LoadScene(int buildIndex);
-  static bool HasPendingLoad() { return pending_ >= 0; }
+  static bool HasPendingLoad();
   // Carries out a requested load; false (with the error) when it failed.
   static bool CarryOutPendingLoad(std::string& error);
   // Loads at once (the program's first scene, tests).
   static bool LoadNow(int buildIndex, std::string& error);
-  static int activeSceneIndex() { return active_; }
+  static int activeSceneIndex();
   static bool ReadBuildList(std::vector<std::string>& scenes, std::string& error);
-
-private:
-  static inline int pending_ = -1;
-  static inline int active_ = -1;
 };
 
 }  // namespace Engine

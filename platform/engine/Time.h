@@ -3,16 +3,26 @@
 // measured elsewhere); game code only reads it.
 //
 //   transform.Translate(Vector3(speed * Time::deltaTime, 0, 0));
+//
+// The fields are names for the engine state's clock (EngineState::time), so
+// a fresh engine starts again at frame 0.
 
 #include <cstdint>
 
 namespace Engine {
 
+struct TimeState {
+  float deltaTime = 0;      // seconds since the previous frame
+  float time = 0;           // game seconds since start
+  double timeAsDouble = 0;  // the same, without rounding drift
+  uint64_t frameCount = 0;  // frames begun since start
+};
+
 struct Time {
-  static inline float deltaTime = 0;       // seconds since the previous frame
-  static inline float time = 0;            // game seconds since start
-  static inline double timeAsDouble = 0;   // the same, without rounding drift
-  static inline uint64_t frameCount = 0;   // frames begun since start
+  static float& deltaTime;
+  static float& time;
+  static double& timeAsDouble;
+  static uint64_t& frameCount;
 
   // Called by the main loop at the start of each frame.
   static void Advance(float dt) {

@@ -7,25 +7,23 @@
 #include "platform/backend/web/WebBridge.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 
 namespace Backends {
 namespace {
 constexpr double kLongestFrame = 0.1;
-WebBackend* g_current = nullptr;
 }  // namespace
 
-WebBackend* WebBackend::current() { return g_current; }
+// The page's callbacks reach the backend through the engine state.
+WebBackend* WebBackend::current() { return dynamic_cast<WebBackend*>(Engine::Runtime::backend()); }
 
 WebBackend::WebBackend(const char* canvasSelector, bool pageInput) : canvas_(canvasSelector), pageInput_(pageInput) {
   if (pageInput_) input_.Listen(canvas_.c_str());
   UpdateLayout();
-  g_current = this;
 }
 
-WebBackend::~WebBackend() {
-  if (g_current == this) g_current = nullptr;
-}
+WebBackend::~WebBackend() = default;
 
 float WebBackend::FrameDuration() {
   double now = emscripten_get_now() / 1000.0;
