@@ -7,6 +7,7 @@
 #include "gameplay/Dragger.h"
 #include "gameplay/GameInfo.h"
 #include "gameplay/GameState.h"
+#include "gameplay/SoundButton.h"
 #include "gameplay/Spoon.h"
 #include "gameplay/WaterCup.h"
 
@@ -25,4 +26,5 @@ void RegisterGameplayTypes() {
   Types::Register<Cup>("Cup");
   Types::Register<Brass>("Brass", "Cup");
   Types::Register<Dragger>("Dragger");
+  Types::Register<SoundButton>("SoundButton");
 }

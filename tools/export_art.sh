@@ -53,6 +53,8 @@ slime_result_0       3.2   3.2
 slime_result_1       3.2   3.2
 slime_result_2       3.2   3.2
 restart              1.5   1.5
+sound_on             0.9   0.9
+sound_off            0.9   0.9
 hint                 1.2   1.2
 arrow                0.8   1.0
 flash                2.0   2.0

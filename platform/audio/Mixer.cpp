@@ -1,7 +1,9 @@
 #include "platform/audio/Mixer.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/audio/Mute.h"
 #include "platform/engine/AudioSource.h"
 
 namespace Sound {
@@ -77,6 +79,7 @@ void Mixer::MixFrame(double dt, std::vector<float>& out) {
       if (v.clip) gathered_.push_back({v.clip, v.position, v.loop, v.volume});
   }
   Mix(gathered_, dt, out);
+  if (!Mute::Heard(dt)) std::fill(out.begin(), out.end(), 0.0f);
 }
 
 }  // namespace Sound

@@ -12,7 +12,8 @@
 // to position p by dt seconds contributes the clip between p - dt and p, so
 // consecutive frames join without gaps or repeats, and frames of N seconds
 // give N * rate samples in total. A one-shot that ran out during the frame
-// still plays its last piece.
+// still plays its last piece. While the program is muted (Mute.h) MixFrame
+// hands on silence of the same length.
 
 #include <vector>
 

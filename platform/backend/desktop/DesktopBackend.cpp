@@ -133,7 +133,10 @@ void DesktopBackend::UpdateLayout() {
   Engine::Screen::height = layout_.gameHeight;
 }
 
-void DesktopBackend::UpdateTitle() { Sdl::api.SetWindowTitle(window_, audio_.muted ? "slime (muted)" : "slime"); }
+void DesktopBackend::UpdateTitle() {
+  titleMuted_ = Sound::Mute::muted();
+  Sdl::api.SetWindowTitle(window_, titleMuted_ ? "slime (muted)" : "slime");
+}
 
 void DesktopBackend::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
@@ -192,7 +195,7 @@ void DesktopBackend::OnKey(const SDL_KeyboardEvent& k) {
   if (k.keysym.sym == SDLK_s) {
     emulateKey_ = down;
   } else if (k.keysym.sym == SDLK_m && down && !k.repeat) {
-    audio_.muted = !audio_.muted;
+    Sound::Mute::Toggle();
     UpdateTitle();
   }
 }
@@ -264,6 +267,7 @@ void DesktopBackend::Present() {
   }
   mixer_.MixFrame(Engine::Time::deltaTime, chunk_);
   audio_.Queue(chunk_);
+  if (titleMuted_ != Sound::Mute::muted()) UpdateTitle();  // the game's sound button
 }
 
 }  // namespace Backends

@@ -12,7 +12,8 @@
 //   mouse (left button)   the pointer; on its own it is finger 0 when fingers are emulated
 //   S or right button     held: two fingers, the mouse and its mirror image about the
 //                         vertical centre line of the game, to stretch the slime
-//   M                     mute / unmute (the game is not told)
+//   M                     mute / unmute all sound (Sound::Mute, shared with the
+//                         scene's sound button; the game's sources play on)
 // Closing the window raises Application::NotifyQuit and ends the loop;
 // minimising raises NotifyPause(true), restoring NotifyPause(false). Frames
 // are paced at Application::targetFrameRate (60 when unset), their durations
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Mute.h"
 #include "platform/backend/FrameClock.h"
 #include "platform/backend/PointerFeed.h"
 #include "platform/backend/desktop/SdlAudioOutput.h"
@@ -55,7 +57,7 @@ public:
   void RequestScreenshot(const std::string& path) { screenshotPath_ = path; }
   // What the last requested screenshot reported ("" when it was written).
   const std::string& screenshotError() const { return screenshotError_; }
-  bool muted() const { return audio_.muted; }
+  bool muted() const { return Sound::Mute::muted(); }
   // With player input off, the mouse, the keys S and the right button and
   // the fingers no longer reach the game (autoplay or an input script drives
   // it); M, closing and minimising still work.
@@ -80,6 +82,7 @@ private:
   void OnFinger(const SDL_TouchFingerEvent& f);
   void FeedInput();
   void UpdateTitle();
+  bool titleMuted_ = false;  // what the title shows
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
