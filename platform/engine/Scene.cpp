@@ -65,20 +65,34 @@ void Scene::DiscardBuild(const std::vector<SceneObject*>& built) {
   }
 }
 
-// Runs Awake (first time) and OnEnable for the object's components. Children
-// are woken by the caller's walk, in file order.
+// The one way a component comes alive: Awake the first time, then OnEnable
+// if it is still enabled on an object still active (Awake may change both).
+void Scene::Enable(Component* c) {
+  SceneObject* o = c->owner_;
+  if (!o->Exists() || !o->activeInHierarchy()) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->enabled_ && !c->enableCalled_ && o->activeInHierarchy()) {
+    c->enableCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+// The one way it goes quiet: OnDisable, if OnEnable ran since the last one.
+void Scene::Disable(Component* c) {
+  if (!c->enableCalled_) return;
+  c->enableCalled_ = false;
+  c->OnDisable();
+}
+
+// Wakes the object's components in order, stopping if a hook deactivates or
+// destroys the object. Children are woken by the caller's walk, in file order.
 void Scene::Wake(SceneObject* o) {
   for (size_t i = 0; i < o->components_.size(); ++i) {
-    Component* c = o->components_[i].get();
     if (!o->activeInHierarchy() || !o->Exists()) return;
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      c->Awake();
-    }
-    if (c->enabled_ && !c->enableCalled_ && o->activeInHierarchy()) {
-      c->enableCalled_ = true;
-      c->OnEnable();
-    }
+    Enable(o->components_[i].get());
   }
 }
 
@@ -91,41 +105,24 @@ void Scene::OnActivated(SceneObject* object) {
 
 void Scene::OnDeactivated(SceneObject* object) {
   for (auto& c : object->components_) {
-    if (c->enableCalled_) {
-      c->enableCalled_ = false;
-      c->OnDisable();
-    }
+    Disable(c.get());
     Routines::StopAll(c.get());
   }
   for (SceneObject* child : object->ChildObjects())
     if (child->active_) OnDeactivated(child);
 }
 
-void Scene::OnComponentAdded(SceneObject* object, Component* component) {
+void Scene::OnComponentAdded(Component* component) {
   pendingStart_.push_back(Ref<Component>(component));
-  if (building() || !object->activeInHierarchy()) return;
-  component->awoken_ = true;
-  component->Awake();
-  if (component->enabled_ && object->activeInHierarchy() && !component->enableCalled_) {
-    component->enableCalled_ = true;
-    component->OnEnable();
-  }
+  if (!building()) Enable(component);
 }
 
 void Scene::OnComponentEnabled(Component* c, bool enabled) {
-  SceneObject* o = c->owner_;
-  if (building() || !o->activeInHierarchy()) return;
-  if (enabled && !c->enableCalled_) {
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      c->Awake();
-    }
-    c->enableCalled_ = true;
-    c->OnEnable();
-  } else if (!enabled && c->enableCalled_) {
-    c->enableCalled_ = false;
-    c->OnDisable();
-  }
+  if (building() || !c->owner_->activeInHierarchy()) return;
+  if (enabled)
+    Enable(c);
+  else
+    Disable(c);
 }
 
 void Scene::RunStarts() {
@@ -177,17 +174,11 @@ void Scene::RequestDestroy(SceneObject* object) {
 void Scene::DestroyNow(SceneObject* o) {
   if (!o->Exists()) return;
   for (SceneObject* child : o->ChildObjects()) DestroyNow(child);
-  if (o->activeInHierarchy() && !building()) {
-    for (auto& c : o->components_)
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
-      }
-  }
-  for (auto& c : o->components_) {
-    Routines::StopAll(c.get());
+  if (o->activeInHierarchy() && !building())
+    for (auto& c : o->components_) Disable(c.get());
+  for (auto& c : o->components_)
     if (c->awoken_) c->OnDestroy();
-  }
+  // After every OnDestroy, so routines those hooks start end here too.
   for (auto& c : o->components_) {
     Routines::StopAll(c.get());
     c->MarkDestroyed();

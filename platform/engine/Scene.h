@@ -55,7 +55,7 @@ public:
   // Called by SceneObject.
   void OnActivated(SceneObject* object);
   void OnDeactivated(SceneObject* object);
-  void OnComponentAdded(SceneObject* object, Component* component);
+  void OnComponentAdded(Component* component);
   void RequestDestroy(SceneObject* object);
   void OnComponentEnabled(Component* c, bool enabled);
 
@@ -65,6 +65,8 @@ public:
   void AdoptGraveyard(std::vector<std::unique_ptr<SceneObject>> objects) { graveyard_ = std::move(objects); }
 
 private:
+  void Enable(Component* c);
+  void Disable(Component* c);
   void Wake(SceneObject* object);
   void DestroyNow(SceneObject* object);
   void SweepGraveyard();

@@ -77,7 +77,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));
-  if (inScene_) Scene::Current().OnComponentAdded(this, raw);
+  if (inScene_) Scene::Current().OnComponentAdded(raw);
   return raw;
 }
 

@@ -160,6 +160,52 @@ TEST(EngineLifecycle, ChildrenWakeWithTheirParentAndADisabledComponentOnlyAwakes
   EXPECT_EQ(Probe::journal, (std::vector<std::string>{"P:OnEnable", "P:OnDisable", "C:OnDisable"}));
 }
 
+// Turns itself off in Awake: it must then get no OnEnable, however it woke.
+class OffInAwake : public Component {
+public:
+  void Awake() override {
+    order.push_back("awake");
+    SetEnabled(false);
+  }
+  void OnEnable() override { order.push_back("enable"); }
+};
+
+// Turns its disabled sibling on in its own Awake.
+class EnablesSibling : public Component {
+public:
+  void Awake() override { GetComponent<OffInAwake>()->SetEnabled(true); }
+};
+
+TEST(EngineLifecycle, AComponentThatTurnsItselfOffInAwakeIsNeverEnabled) {
+  struct Case {
+    const char* how;
+    void (*wake)();
+  };
+  const Case cases[] = {
+      {"its object activated",
+       [] {
+         Ref<SceneObject> o = SceneObject::Create("A");
+         o->SetActive(false);
+         o->AddComponent<OffInAwake>();
+         o->SetActive(true);
+       }},
+      {"added to an active object", [] { SceneObject::Create("A")->AddComponent<OffInAwake>(); }},
+      {"enabled by a sibling's Awake",
+       [] {
+         Ref<SceneObject> o = SceneObject::Create("A");
+         o->SetActive(false);
+         o->AddComponent<EnablesSibling>();
+         o->AddComponent<OffInAwake>()->SetEnabled(false);
+         o->SetActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    order.clear();
+    c.wake();
+    EXPECT_EQ(order, std::vector<std::string>{"awake"}) << c.how;
+  }
+}
+
 TEST(EngineLifecycle, StartRunsOnceBeforeTheFirstUpdate) {
   Ref<SceneObject> o = SceneObject::Create("A");
   o->AddComponent<Probe>();

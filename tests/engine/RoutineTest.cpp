@@ -157,6 +157,25 @@ TEST(EngineRoutine, DestroyingTheHostEndsItsRoutinesAtTheEndOfTheFrame) {
   EXPECT_EQ(ticks, 1);
 }
 
+// Starts a routine on itself from its OnDestroy hook.
+class StartsOnDestroy : public Component {
+public:
+  int ticks = 0;
+  RoutineHandle late;
+  void OnDestroy() override { late = StartRoutine(Forever(&ticks)); }
+};
+
+TEST(EngineRoutine, ARoutineStartedByOnDestroyEndsWithItsHost) {
+  Ref<SceneObject> o = SceneObject::Create("H");
+  Ref<StartsOnDestroy> h(o->AddComponent<StartsOnDestroy>());
+  SceneObject::Destroy(o.Get());
+  EngineFixture::Frames(1);
+  EXPECT_FALSE(h->late.IsRunning());
+  EXPECT_EQ(Routines::Count(), 0u);
+  EngineFixture::Frames(2);
+  EXPECT_EQ(h->ticks, 0);
+}
+
 Routine SwitchesItsHostOff(Ref<SceneObject> self) {
   steps.push_back("before");
   co_await NextFrame();
