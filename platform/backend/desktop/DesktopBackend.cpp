@@ -219,13 +219,14 @@ void DesktopBackend::OnFinger(const SDL_TouchFingerEvent& f) {
   int ww = 0, wh = 0;
   Sdl::api.GetWindowSize(window_, &ww, &wh);
   float x = f.x * static_cast<float>(ww), y = f.y * static_cast<float>(wh);
-  auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& g) { return g.sdlId == f.fingerId; });
-  if (f.type == SDL_FINGERUP) {
-    if (it != fingers_.end()) fingers_.erase(it);
+  auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                         [&](const Finger& g) { return g.sdlId == f.fingerId && !g.lifted; });
+  if (it != fingers_.end() && f.type == SDL_FINGERUP) {
+    it->lifted = true;  // where its last motion left it
   } else if (it != fingers_.end()) {
     it->x = x;
     it->y = y;
-  } else {
+  } else if (f.type != SDL_FINGERUP) {
     fingers_.push_back({f.fingerId, nextFingerId_++, x, y});
   }
 }
@@ -238,9 +239,15 @@ void DesktopBackend::PollInput() {
 }
 
 void DesktopBackend::FeedInput() {
+  std::erase_if(fingers_, [](const Finger& f) { return f.lifted && f.fed && f.x == f.fedX && f.y == f.fedY; });
   std::vector<std::pair<int, Engine::Vector2>> down;
   if (!fingers_.empty()) {
-    for (const Finger& f : fingers_) down.push_back({f.id, layout_.ToScreen(f.x, f.y)});
+    for (Finger& f : fingers_) {
+      down.push_back({f.id, layout_.ToScreen(f.x, f.y)});
+      f.fed = true;
+      f.fedX = f.x;
+      f.fedY = f.y;
+    }
   } else if (emulateKey_ || emulateButton_) {
     // Finger 0 is the mouse, finger 1 its mirror image: a two-finger stretch with one hand.
     Engine::Vector2 p = layout_.ToScreen(mouseX_, mouseY_);

@@ -103,10 +103,16 @@ private:
   float mouseX_ = 0, mouseY_ = 0;
   PointerFeed pointer_;
   bool emulateKey_ = false, emulateButton_ = false;
+  // A finger is down until the game has seen it where it was lifted: one
+  // lifted between two frames after moving (or landing) is fed down at its
+  // last point for one more frame.
   struct Finger {
     SDL_FingerID sdlId;
     int id;
     float x, y;  // window points
+    bool lifted = false;
+    bool fed = false;        // the game has seen it down
+    float fedX = 0, fedY = 0;  // where the game saw it last
   };
   std::vector<Finger> fingers_;
   int nextFingerId_ = 2;  // 0 and 1 are the emulated fingers

@@ -74,13 +74,16 @@ void WebInput::OnMouse(int type, const EmscriptenMouseEvent& e) {
 }
 
 void WebInput::Feed(const PageLayout& layout) {
-  // A finger is down until the game has seen it lifted; one lifted before the
-  // game ever saw it is reported down this frame and lifted the next.
-  std::erase_if(fingers_, [](const Finger& f) { return f.lifted && f.fed; });
+  // A finger is down until the game has seen it where it was lifted; one
+  // lifted before the game ever saw it, or after moving since the game last
+  // saw it, is reported down at its last point this frame and lifted the next.
+  std::erase_if(fingers_, [](const Finger& f) { return f.lifted && f.fed && f.x == f.fedX && f.y == f.fedY; });
   std::vector<std::pair<int, Engine::Vector2>> down;
   for (Finger& f : fingers_) {
     down.push_back({f.id, layout.ToScreen(f.x, f.y)});
     f.fed = true;
+    f.fedX = f.x;
+    f.fedY = f.y;
   }
   pointer_.Feed(down, layout.ToScreen(mouseX_, mouseY_));
 }

@@ -10,7 +10,9 @@
 // can be anything); the first one down is the pointer, as on a phone. The
 // mouse is the pointer when no finger is down; its release is seen even
 // outside the canvas. A press and release (or a tap) between two frames is
-// still seen as a press in one frame and a release in the next. Touches are
+// still seen as a press in one frame and a release in the next; a finger
+// that moved and was lifted between two frames is seen at its last point
+// for one more frame, so a quick drag drops its tool where it was let go. Touches are
 // kept from the browser's default handling (scrolling, zooming, emulated
 // mouse events).
 
@@ -50,6 +52,7 @@ private:
     double x, y;        // CSS pixels on the canvas
     bool lifted = false;
     bool fed = false;   // the game has seen it down at least once
+    double fedX = 0, fedY = 0;  // where the game saw it last
   };
 
   std::vector<Finger> fingers_;
