@@ -27,6 +27,7 @@ sources=(
   persistence/Cryptography.cpp
   persistence/PrefsTables.cpp
   persistence/PrefsText.cpp
+  persistence/JsonText.cpp
   persistence/DateTime.cpp
   platform/os/Cipher.cpp
   platform/os/Files.cpp
