@@ -20,7 +20,6 @@ namespace App {
 
 class TestAdOverlay : public Engine::Component {
 public:
-  const char* TypeName() const override { return "TestAdOverlay"; }
   static void Create(std::shared_ptr<Ads::TestVideoAdvertisementClient> client);
 
   void Update() override;
@@ -35,7 +34,6 @@ private:
 // The panel's touch: closes the advertisement.
 class TestAdPanel : public Engine::Component {
 public:
-  const char* TypeName() const override { return "TestAdPanel"; }
   void OnPointerUp() override {
     if (client) client->Close();
   }

@@ -31,7 +31,6 @@ struct AudioData {
 
 class Audio : public ScriptableSingleton<Audio> {
 public:
-  const char* TypeName() const override { return "Audio"; }
   static void Reflect(Engine::TypeBuilder<Audio>& t);
 
   std::vector<AudioData> audioList;
@@ -50,7 +49,6 @@ private:
 
 class AudioInitiator : public ManagerSingleton<AudioInitiator> {
 public:
-  const char* TypeName() const override { return "AudioInitiator"; }
   static void Reflect(Engine::TypeBuilder<AudioInitiator>&) {}
 
 protected:

@@ -47,7 +47,6 @@ public:
 
 class Pool : public ScriptableSingleton<Pool> {
 public:
-  const char* TypeName() const override { return "Pool"; }
   static void Reflect(Engine::TypeBuilder<Pool>& t);
 
   std::vector<PoolData> initData;
@@ -74,7 +73,6 @@ private:
 
 class PoolInitiator : public ManagerSingleton<PoolInitiator> {
 public:
-  const char* TypeName() const override { return "PoolInitiator"; }
   static void Reflect(Engine::TypeBuilder<PoolInitiator>&) {}
 
 protected:

@@ -6,7 +6,6 @@
 
 class Brass : public Cup {
 public:
-  const char* TypeName() const override { return "Brass"; }
   static void Reflect(Engine::TypeBuilder<Brass>& t);
 
   Engine::Ref<Engine::SceneObject> bg;

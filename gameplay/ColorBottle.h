@@ -7,7 +7,6 @@
 
 class ColorBottle : public WaterCup {
 public:
-  const char* TypeName() const override { return "ColorBottle"; }
   static void Reflect(Engine::TypeBuilder<ColorBottle>&) {}
 
   void OnWaterDrop() override {}

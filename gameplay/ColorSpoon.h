@@ -8,7 +8,6 @@
 
 class ColorSpoon : public Spoon {
 public:
-  const char* TypeName() const override { return "ColorSpoon"; }
   static void Reflect(Engine::TypeBuilder<ColorSpoon>& t);
 
   float radius = 1;

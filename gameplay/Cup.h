@@ -19,7 +19,6 @@ class Draggable;
 
 class Cup : public Engine::Component {
 public:
-  const char* TypeName() const override { return "Cup"; }
   static void Reflect(Engine::TypeBuilder<Cup>& t);
 
   Engine::Collider2D* Collider2D();

@@ -13,7 +13,6 @@
 
 class Draggable : public Engine::Component {
 public:
-  const char* TypeName() const override { return "Draggable"; }
   static void Reflect(Engine::TypeBuilder<Draggable>& t);
 
   int tutorialId = 0;

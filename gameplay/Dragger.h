@@ -13,7 +13,6 @@
 
 class Dragger : public Engine::Component {
 public:
-  const char* TypeName() const override { return "Dragger"; }
   static void Reflect(Engine::TypeBuilder<Dragger>& t);
 
   int tutorialId = 0;

@@ -19,7 +19,6 @@
 
 class GameInfo : public Engine::Component {
 public:
-  const char* TypeName() const override { return "GameInfo"; }
   static void Reflect(Engine::TypeBuilder<GameInfo>& t);
 
   int fontSize = 30;
@@ -50,14 +49,12 @@ struct Bootstrap {
 
 class GameConfig : public Vesk::ScriptableSingleton<GameConfig> {
 public:
-  const char* TypeName() const override { return "GameConfig"; }
   static void Reflect(Engine::TypeBuilder<GameConfig>& t);
   Bootstrap bootstrap;
 };
 
 class ParticleSystemScaler : public Engine::Component {
 public:
-  const char* TypeName() const override { return "ParticleSystemScaler"; }
   static void Reflect(Engine::TypeBuilder<ParticleSystemScaler>& t);
   float particlesScale = 1;
 

@@ -29,7 +29,6 @@ class Dragger;
 
 class GameState : public Vesk::Singleton<GameState> {
 public:
-  const char* TypeName() const override { return "GameState"; }
   static void Reflect(Engine::TypeBuilder<GameState>& t);
 
   float tutorialDelay = 0;

@@ -19,7 +19,6 @@
 
 class SoundButton : public Engine::Component {
 public:
-  const char* TypeName() const override { return "SoundButton"; }
   static void Reflect(Engine::TypeBuilder<SoundButton>& t);
 
   static constexpr const char* kMutedKey = "soundMuted";

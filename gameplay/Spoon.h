@@ -13,7 +13,6 @@
 
 class Spoon : public Draggable {
 public:
-  const char* TypeName() const override { return "Spoon"; }
   static void Reflect(Engine::TypeBuilder<Spoon>& t);
 
   Engine::Ref<Engine::Transform> min;

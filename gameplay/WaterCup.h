@@ -13,7 +13,6 @@
 
 class WaterCup : public Draggable {
 public:
-  const char* TypeName() const override { return "WaterCup"; }
   static void Reflect(Engine::TypeBuilder<WaterCup>& t);
 
   static constexpr int kPourTargetMask = 1 << 8;

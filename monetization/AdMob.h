@@ -39,7 +39,6 @@ struct AdSubscriptions {
 
 class AdMob : public ScriptableSingleton<AdMob> {
 public:
-  const char* TypeName() const override { return "AdMob"; }
   static void Reflect(Engine::TypeBuilder<AdMob>& t);
 
   static constexpr int adUnitIdLength = 38;

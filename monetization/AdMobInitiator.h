@@ -6,7 +6,6 @@
 
 class AdMobInitiator : public AdsInitiator<AdMobInitiator> {
 public:
-  const char* TypeName() const override { return "AdMobInitiator"; }
   static void Reflect(Engine::TypeBuilder<AdMobInitiator>& t);
 
   void Init() override;

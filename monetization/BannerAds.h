@@ -17,7 +17,6 @@
 
 class BannerAds : public Vesk::ManagerSingleton<BannerAds> {
 public:
-  const char* TypeName() const override { return "BannerAds"; }
   static void Reflect(Engine::TypeBuilder<BannerAds>& t);
 
   std::string bannerPlacement = "banner";

@@ -12,7 +12,6 @@
 
 class FAdsK : public Engine::Component {
 public:
-  const char* TypeName() const override { return "FAdsK"; }
   static void Reflect(Engine::TypeBuilder<FAdsK>& t);
 
   // Shows "rewardedVideo" when ready (true); otherwise shows "video" when

@@ -74,7 +74,6 @@ using ValidateHandler = bool();
 
 class Monetization : public ScriptableSingleton<Monetization> {
 public:
-  const char* TypeName() const override { return "Monetization"; }
   static void Reflect(Engine::TypeBuilder<Monetization>& t);
 
   // Show these ad types.

@@ -17,7 +17,6 @@
 
 class VideoAds : public Vesk::ScriptableSingleton<VideoAds> {
 public:
-  const char* TypeName() const override { return "VideoAds"; }
   static void Reflect(Engine::TypeBuilder<VideoAds>& t);
 
   // Seven-digit game ids of the network, per build; read nowhere.

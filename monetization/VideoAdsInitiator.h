@@ -6,7 +6,6 @@
 
 class VideoAdsInitiator : public AdsInitiator<VideoAdsInitiator> {
 public:
-  const char* TypeName() const override { return "VideoAdsInitiator"; }
   static void Reflect(Engine::TypeBuilder<VideoAdsInitiator>& t);
 
   void Init() override;

@@ -10,7 +10,6 @@
 
 class VideoRewardTest : public Engine::Component {
 public:
-  const char* TypeName() const override { return "VideoRewardTest"; }
   static void Reflect(Engine::TypeBuilder<VideoRewardTest>& t);
 
   void Update() override;

@@ -28,7 +28,6 @@ enum class SaveEvent : std::int32_t { OnQuit = 0, OnPause = 1 };
 
 class Device : public ScriptableSingleton<Device> {
 public:
-  const char* TypeName() const override { return "Device"; }
   static void Reflect(Engine::TypeBuilder<Device>& t);
 
   LogType logType = static_cast<LogType>(0);    // check boxes in the editor

@@ -23,7 +23,6 @@ namespace Vesk {
 
 class FileDelegate : public Scripton<FileDelegate> {
 public:
-  const char* TypeName() const override { return "FileDelegate"; }
   static void Reflect(Engine::TypeBuilder<FileDelegate>& t);
 
   // The names written into "File saved, event {0}\n{1}".

@@ -52,7 +52,6 @@ public:
 // A component whose start hook does nothing.
 class PlayerPrefsDemo : public Engine::Component {
 public:
-  const char* TypeName() const override { return "PlayerPrefsDemo"; }
   static void Reflect(Engine::TypeBuilder<PlayerPrefsDemo>&) {}
   void Start() override {}
 };

@@ -24,7 +24,6 @@ class Animator : public Component {
 public:
   Animator();
   ~Animator() override;
-  const char* TypeName() const override { return "Animator"; }
   static void Reflect(TypeBuilder<Animator>& t);
 
   Ref<AnimatorController> controller;

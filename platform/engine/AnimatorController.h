@@ -95,7 +95,6 @@ struct AnimLayer {
 
 class AnimatorController : public Asset {
 public:
-  const char* TypeName() const override { return "AnimatorController"; }
   static std::unique_ptr<AnimatorController> LoadFromFile(const std::string& path, std::string& error);
   static std::unique_ptr<AnimatorController> FromJsonText(const std::string& path, const std::string& text,
                                                           std::string& error);

@@ -14,7 +14,6 @@ namespace Engine {
 
 class AudioClip : public Asset {
 public:
-  const char* TypeName() const override { return "AudioClip"; }
   static std::unique_ptr<AudioClip> LoadFromFile(const std::string& path, std::string& error);
   // Parses WAV bytes; `what` names the source in errors.
   static std::unique_ptr<AudioClip> FromWav(const std::string& what, const std::vector<uint8_t>& bytes,

@@ -21,7 +21,6 @@ class AudioSource : public Component {
 public:
   AudioSource();
   ~AudioSource() override;
-  const char* TypeName() const override { return "AudioSource"; }
   static void Reflect(TypeBuilder<AudioSource>& t);
 
   Ref<AudioClip> clip;

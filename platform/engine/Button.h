@@ -12,7 +12,6 @@ namespace Engine {
 
 class Button : public Component {
 public:
-  const char* TypeName() const override { return "Button"; }
   static void Reflect(TypeBuilder<Button>& t);
 
   Ref<SceneObject> target;

@@ -16,7 +16,6 @@ namespace Engine {
 
 class Camera : public Component {
 public:
-  const char* TypeName() const override { return "Camera"; }
   static void Reflect(TypeBuilder<Camera>& t);
 
   float orthographicSize = 5;  // half the visible height in world units

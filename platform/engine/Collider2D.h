@@ -19,7 +19,6 @@ class Collider2D : public Component {
 public:
   Collider2D();
   ~Collider2D() override;
-  const char* TypeName() const override { return "Collider2D"; }
   static void Reflect(TypeBuilder<Collider2D>& t);
 
   Vector2 offset;
@@ -38,7 +37,6 @@ protected:
 
 class CircleCollider2D : public Collider2D {
 public:
-  const char* TypeName() const override { return "CircleCollider2D"; }
   static void Reflect(TypeBuilder<CircleCollider2D>& t);
   float radius = 0.5f;
   float Distance(Vector2 worldPoint) const override;
@@ -47,7 +45,6 @@ public:
 
 class BoxCollider2D : public Collider2D {
 public:
-  const char* TypeName() const override { return "BoxCollider2D"; }
   static void Reflect(TypeBuilder<BoxCollider2D>& t);
   Vector2 size{1, 1};
   float Distance(Vector2 worldPoint) const override;

@@ -29,7 +29,6 @@ class Transform;
 
 class Component : public Object {
 public:
-  const char* TypeName() const override { return "Component"; }
 
   SceneObject* sceneObject() const { return owner_; }
   Ref<SceneObject> gameObject() const;

@@ -36,8 +36,9 @@ public:
   bool Exists() const { return life_->alive; }
   uint64_t InstanceId() const { return id_; }
   const std::shared_ptr<ObjectLife>& Life() const { return life_; }
-  // The registered class name ("GameState", "Transform", "Audio").
-  virtual const char* TypeName() const { return "Object"; }
+  // The name the object's class was registered under (Types::Register):
+  // "GameState", "Audio"; "Object" for a class never registered.
+  const char* TypeName() const;
 
   // Marks the object gone for every Ref; called by the engine only.
   void MarkDestroyed() { life_->alive = false; }

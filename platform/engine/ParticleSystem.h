@@ -23,7 +23,6 @@ class ParticleSystem : public Component {
 public:
   ParticleSystem();
   ~ParticleSystem() override;
-  const char* TypeName() const override { return "ParticleSystem"; }
   static void Reflect(TypeBuilder<ParticleSystem>& t);
 
   float duration = 1;

@@ -7,8 +7,16 @@
 
 namespace Engine {
 namespace {
-std::map<std::string, std::unique_ptr<TypeInfo>>& Registry() {
-  static std::map<std::string, std::unique_ptr<TypeInfo>> r;
+// Every registered class, by name and by C++ class, in registration order.
+// A class registered again replaces its entry; the old description stays
+// alive for whoever still holds it.
+struct Registry {
+  std::vector<std::unique_ptr<TypeInfo>> all;
+  std::map<std::string, TypeInfo*> byName;
+  std::map<std::type_index, TypeInfo*> byClass;
+};
+Registry& Classes() {
+  static Registry r;
   return r;
 }
 std::map<std::string, std::unique_ptr<TypeInfo>>& Records() {
@@ -36,17 +44,37 @@ const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
   return base ? base->FindMethod(n) : nullptr;
 }
 
-TypeInfo& Types::Insert(std::unique_ptr<TypeInfo> info) {
-  auto& r = Registry();
-  auto& slot = r[info->name];
-  slot = std::move(info);
-  return *slot;
+TypeInfo& Types::Insert(std::unique_ptr<TypeInfo> info, std::type_index cls) {
+  Registry& r = Classes();
+  TypeInfo* raw = info.get();
+  r.all.push_back(std::move(info));
+  r.byName[raw->name] = raw;
+  r.byClass.insert_or_assign(cls, raw);
+  return *raw;
 }
 
 const TypeInfo* Types::Find(const std::string& name) {
-  auto& r = Registry();
-  auto it = r.find(name);
-  return it == r.end() ? nullptr : it->second.get();
+  auto& byName = Classes().byName;
+  auto it = byName.find(name);
+  return it == byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Types::Of(const Object& o) {
+  auto& byClass = Classes().byClass;
+  auto it = byClass.find(std::type_index(typeid(o)));
+  return it == byClass.end() ? nullptr : it->second;
+}
+
+Status Types::Check() {
+  std::string problems;
+  for (auto& [name, type] : Classes().byName) {
+    if (type->baseName.empty() || type->base) continue;
+    if (!problems.empty()) problems += "; ";
+    problems += "type '" + name + "' names base '" + type->baseName + "', " +
+                (Find(type->baseName) ? "registered after it" : "which is not registered");
+  }
+  if (problems.empty()) return {};
+  return Error{problems};
 }
 
 const TypeInfo& RecordInfo(const std::string& key, void (*build)(TypeInfo&)) {

@@ -11,7 +11,12 @@
 //       t.Method("ShowBorax", &Cup::ShowBorax);   // void(float) or void()
 //     }
 //   };
-//   Types::Register<Cup>("Cup");                  // or Register<Brass>("Brass", "Cup")
+//   Types::Register<Cup>("Cup");
+//   Types::Register<Brass>("Brass", "Cup");       // a subclass names its base, registered before it
+//   if (Engine::Status s = Types::Check(); !s) ...  // at start-up: every named base was there
+//
+// The registration is the one place a class's name is written: TypeName()
+// and Types::Of answer from it, by the object's C++ class.
 //
 // Field values are read and written by Codec<T>, which knows numbers, texts,
 // vectors, colours, enums (as ints), lists, records with their own Reflect,
@@ -23,8 +28,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -56,7 +63,8 @@ struct MethodInfo {
 class TypeInfo {
 public:
   std::string name;
-  const TypeInfo* base = nullptr;
+  std::string baseName;           // as given at registration; empty for none
+  const TypeInfo* base = nullptr;  // null when there is none, or it was not registered first
   bool isComponent = false;
   std::function<std::unique_ptr<Object>()> create;  // empty for abstract types and records
   std::vector<FieldInfo> fields;                    // own fields only
@@ -77,8 +85,11 @@ public:
   static const TypeInfo* Get() {
     return Slot<T>();
   }
-  // The description of the object's own class, by its TypeName().
-  static const TypeInfo* Of(const Object& o) { return Find(o.TypeName()); }
+  // The description of the object's own C++ class, or null if it was never registered.
+  static const TypeInfo* Of(const Object& o);
+  // Every base named at registration was registered before its subclass;
+  // the error names each subclass and its missing base.
+  [[nodiscard]] static Status Check();
 
   // Reads every member of `json` into the object's fields. Unknown members
   // are an error; missing ones keep their value.
@@ -87,7 +98,7 @@ public:
   static Json WriteFields(const TypeInfo& type, const void* owner);
 
 private:
-  static TypeInfo& Insert(std::unique_ptr<TypeInfo> info);
+  static TypeInfo& Insert(std::unique_ptr<TypeInfo> info, std::type_index cls);
   template <class T>
   static TypeInfo*& Slot() {
     static TypeInfo* info = nullptr;
@@ -157,11 +168,12 @@ template <class T>
 TypeInfo& Types::Register(const std::string& name, const std::string& baseName) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
+  info->baseName = baseName;
   if (!baseName.empty()) info->base = Find(baseName);
   info->isComponent = std::is_base_of_v<Component, T>;
   if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info->create = [] { return std::unique_ptr<Object>(new T()); };
-  TypeInfo& ref = Insert(std::move(info));
+  TypeInfo& ref = Insert(std::move(info), typeid(T));
   Slot<T>() = &ref;
   TypeBuilder<T> builder(ref);
   T::Reflect(builder);

@@ -19,7 +19,6 @@ namespace Engine {
 
 class ScriptableObject : public Object {
 public:
-  const char* TypeName() const override { return "ScriptableObject"; }
 };
 
 class Resources {

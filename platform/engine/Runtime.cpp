@@ -10,6 +10,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Reflection.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
@@ -54,6 +55,10 @@ Backend* Runtime::backend() { return engine.backend; }
 Ref<SceneObject> Runtime::pressedObject() { return engine.pressed; }
 
 bool Runtime::Start(int buildIndex, std::string& error) {
+  if (Status types = Types::Check(); !types) {
+    error = types.error().message;
+    return false;
+  }
   return SceneManager::LoadNow(buildIndex, error);
 }
 

@@ -26,7 +26,6 @@ class Template;
 
 class SceneObject : public Object {
 public:
-  const char* TypeName() const override { return "SceneObject"; }
 
   // Creates an active, empty object in the current scene.
   static Ref<SceneObject> Create(const std::string& name);

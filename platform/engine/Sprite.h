@@ -18,7 +18,6 @@ namespace Engine {
 
 class Sprite : public Asset {
 public:
-  const char* TypeName() const override { return "Sprite"; }
   static std::unique_ptr<Sprite> LoadFromFile(const std::string& path, std::string& error);
   // A sprite made in memory (tests, generated pictures).
   static std::unique_ptr<Sprite> FromPixels(const std::string& name, int width, int height,

@@ -11,7 +11,6 @@ namespace Engine {
 
 class SpriteRenderer : public Component {
 public:
-  const char* TypeName() const override { return "SpriteRenderer"; }
   static void Reflect(TypeBuilder<SpriteRenderer>& t);
 
   Ref<Sprite> sprite;

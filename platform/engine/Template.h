@@ -14,7 +14,6 @@ namespace Engine {
 
 class Template : public Asset {
 public:
-  const char* TypeName() const override { return "Template"; }
   static std::unique_ptr<Template> LoadFromFile(const std::string& path, std::string& error);
 
   // Builds a copy in the current scene; null (and an error line) when the

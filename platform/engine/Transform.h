@@ -19,7 +19,6 @@ namespace Engine {
 
 class Transform : public Component {
 public:
-  const char* TypeName() const override { return "Transform"; }
 
   Vector3 localPosition{};
   Quaternion localRotation = Quaternion::identity;

@@ -28,7 +28,6 @@ std::vector<Call> calls;
 
 class EventProbe : public Component {
 public:
-  const char* TypeName() const override { return "EventProbe"; }
   static void Reflect(TypeBuilder<EventProbe>& t) {
     t.Method("Ping", &EventProbe::Ping);
     t.Method("Hit", &EventProbe::Hit);

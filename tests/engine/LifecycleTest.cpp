@@ -28,7 +28,6 @@ std::vector<std::string> order;
 
 class Recorder : public Component {
 public:
-  const char* TypeName() const override { return "Recorder"; }
   static void Reflect(TypeBuilder<Recorder>& t) { t.Method("Ping", &Recorder::Ping); }
   void Ping() { order.push_back("animation-event"); }
 

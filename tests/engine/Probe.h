@@ -13,7 +13,6 @@
 
 class Probe : public Engine::Component {
 public:
-  const char* TypeName() const override { return "Probe"; }
   static void Reflect(Engine::TypeBuilder<Probe>& t) {
     t.Field("count", &Probe::count);
     t.Method("Poke", &Probe::Poke);

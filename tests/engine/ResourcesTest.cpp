@@ -17,7 +17,6 @@ namespace {
 
 class Knobs : public ScriptableObject {
 public:
-  const char* TypeName() const override { return "Knobs"; }
   static void Reflect(TypeBuilder<Knobs>& t) {
     t.Field("level", &Knobs::level);
     t.Field("gain", &Knobs::gain);

@@ -22,13 +22,11 @@ namespace {
 
 class Hub : public Vesk::Singleton<Hub> {
 public:
-  const char* TypeName() const override { return "Hub"; }
   static void Reflect(TypeBuilder<Hub>&) {}
 };
 
 class Boss : public Vesk::ManagerSingleton<Boss> {
 public:
-  const char* TypeName() const override { return "Boss"; }
   static void Reflect(TypeBuilder<Boss>&) {}
   static inline int awakes = 0;
 
@@ -41,27 +39,23 @@ protected:
 
 class Relay : public Vesk::Scripton<Relay> {
 public:
-  const char* TypeName() const override { return "Relay"; }
   static void Reflect(TypeBuilder<Relay>&) {}
 };
 
 class Settings : public Vesk::ScriptableSingleton<Settings> {
 public:
-  const char* TypeName() const override { return "Settings"; }
   static void Reflect(TypeBuilder<Settings>& t) { t.Field("level", &Settings::level); }
   int level = 0;
 };
 
 class Absent : public Vesk::ScriptableSingleton<Absent> {
 public:
-  const char* TypeName() const override { return "Absent"; }
   static void Reflect(TypeBuilder<Absent>& t) { t.Field("level", &Absent::level); }
   int level = 0;
 };
 
 class Tuned : public Vesk::ScriptableSingleton<Tuned> {
 public:
-  const char* TypeName() const override { return "Tuned"; }
   static void Reflect(TypeBuilder<Tuned>& t) { t.Field("level", &Tuned::level); }
   int level = 0;
   static inline int initialized = 0;
