@@ -1,15 +1,21 @@
 // Costs of the save-file path: key derivation, enciphering and deciphering a
 // preference store of 1,000 keys per table, the steps around them, and whole
 // opens and saves of that store through the file store (in a temporary
-// directory), next to the two key derivations they cannot avoid.
+// directory), next to the floor of one durable write and one read of the
+// same bytes.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/Registration.h"
 #include "persistence/Cryptography.h"
@@ -66,19 +72,6 @@ void BM_KeyDerivation(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMicrosecond);
-
-// The derivations of one save and one open (Encrypt and Decrypt each derive).
-void BM_KeyDerivationPair(benchmark::State& state) {
-  const auto& keys = ProjectKeys();
-  std::string key, error;
-  for (auto _ : state) {
-    Vesk::Cryptography::DeriveKey(keys, key, error);
-    benchmark::DoNotOptimize(key.data());
-    Vesk::Cryptography::DeriveKey(keys, key, error);
-    benchmark::DoNotOptimize(key.data());
-  }
-}
-BENCHMARK(BM_KeyDerivationPair)->Unit(benchmark::kMicrosecond);
 
 void BM_Encrypt1000KeysPerTable(benchmark::State& state) {
   const auto& keys = ProjectKeys();
@@ -207,36 +200,70 @@ void BM_Open1000KeysPerTable(benchmark::State& state) {
 }
 BENCHMARK(BM_Open1000KeysPerTable)->Unit(benchmark::kMillisecond);
 
-// Open plus save against the two key derivations (one for each), measured
-// alternately in one loop so that both see the same machine load. The counter
-// "ratio" is (open + save) / (two derivations); the goal is at most 1.3.
-void BM_OpenSaveVersusDerivations(benchmark::State& state) {
+// The floor of an open and a save: what no store can avoid, one durable
+// write of the saved file's bytes (write to a temporary file, fsync, rename,
+// fsync of the folder) and one read of them. Plain system calls, beside the
+// store's own file (the same folder and disk). False when a call fails.
+bool DurableWriteAndRead(const std::string& path, const std::string& bytes, std::string& back) {
+  const std::string temp = path + ".floor";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return false;
+  ok = ::fsync(dirFd) == 0 && ok;
+  ::close(dirFd);
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  ok = ::fstat(fd, &st) == 0 && ok;
+  back.resize(static_cast<std::size_t>(st.st_size));
+  ok = ::read(fd, back.data(), back.size()) == static_cast<ssize_t>(back.size()) && ok;
+  ::close(fd);
+  return ok;
+}
+
+// Open plus save of the store against the floor above, with the bytes of the
+// store's file, measured alternately in one loop so that both see the same
+// machine load. The counter "ratio" is (open + save) / floor; the goal is at
+// most 1.3.
+void BM_OpenSaveVersusDurableWriteAndRead(benchmark::State& state) {
   Vesk::PlayerPrefs& store = BigStore();
-  const auto& keys = ProjectKeys();
+  const std::string bytes = [&] {
+    std::ifstream in(store.path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  const std::string floorPath = store.path() + "-floor";
   using Clock = std::chrono::steady_clock;
-  Clock::duration store_time{}, derive_time{};
-  std::string key, error;
+  Clock::duration storeTime{}, floorTime{};
+  std::string back;
   for (auto _ : state) {
     auto t0 = Clock::now();
     auto opened = Vesk::File::Open<Vesk::PlayerPrefs>("");
     Vesk::File::Save(store);
     auto t1 = Clock::now();
-    Vesk::Cryptography::DeriveKey(keys, key, error);
-    Vesk::Cryptography::DeriveKey(keys, key, error);
+    if (!DurableWriteAndRead(floorPath, bytes, back)) {
+      state.SkipWithError("the floor's write or read failed");
+      break;
+    }
     auto t2 = Clock::now();
     benchmark::DoNotOptimize(opened.get());
-    benchmark::DoNotOptimize(key.data());
-    store_time += t1 - t0;
-    derive_time += t2 - t1;
+    benchmark::DoNotOptimize(back.data());
+    storeTime += t1 - t0;
+    floorTime += t2 - t1;
   }
+  if (back != bytes) state.SkipWithError("the floor read back other bytes");
   auto ms = [&](Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
   };
-  state.counters["open_save_ms"] = ms(store_time);
-  state.counters["derivations_ms"] = ms(derive_time);
-  state.counters["ratio"] = ms(store_time) / ms(derive_time);
+  state.counters["open_save_ms"] = ms(storeTime);
+  state.counters["floor_ms"] = ms(floorTime);
+  state.counters["ratio"] = ms(storeTime) / ms(floorTime);
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_OpenSaveVersusDerivations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSaveVersusDurableWriteAndRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

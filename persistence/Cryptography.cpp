@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "persistence/JsonText.h"
 #include "persistence/Utf8.h"
@@ -108,6 +109,48 @@ struct KeyState {
 KeyState& State() {
   static KeyState state;
   return state;
+}
+
+// The keys derived so far, by pass phrase and salt: the inputs are the same
+// on every call of a process (the project's settings), and a derivation costs
+// more than enciphering a whole saved file, so each is derived once. A few
+// entries cover the project's keys and a tool's or a test's own.
+class DerivedKeys {
+public:
+  bool Get(const CipherKeys& keys, std::string& key, std::string& error) {
+    {
+      std::lock_guard lock(mutex_);
+      for (const Entry& e : entries_)
+        if (e.passwordHash == keys.passwordHash && e.saltKey == keys.saltKey) {
+          key = e.key;
+          return true;
+        }
+    }
+    if (!Cryptography::DeriveKey(keys, key, error)) return false;
+    std::lock_guard lock(mutex_);
+    if (entries_.size() == kEntries) entries_.erase(entries_.begin());
+    entries_.push_back({keys.passwordHash, keys.saltKey, key});
+    return true;
+  }
+
+  static DerivedKeys& Get() {
+    static DerivedKeys keys;
+    return keys;
+  }
+
+private:
+  static constexpr std::size_t kEntries = 4;
+  struct Entry {
+    std::string passwordHash, saltKey, key;
+  };
+  std::mutex mutex_;
+  std::vector<Entry> entries_;
+};
+
+// The key of `keys`, checked first: a derived key is reused only for key
+// material whose every setting has its form.
+bool KeyOf(const CipherKeys& keys, std::string& key, std::string& error) {
+  return keys.Validate(error) && DerivedKeys::Get().Get(keys, key, error);
 }
 
 }  // namespace
@@ -237,7 +280,7 @@ bool Cryptography::Encrypt(const std::string& input, const CipherKeys& keys, std
   output.clear();
   const Engine::Cipher& cipher = Engine::Cipher::Default();
   std::string key, sealed;
-  if (!DeriveKey(keys, key, error)) return false;
+  if (!KeyOf(keys, key, error)) return false;
   if (!cipher.AesCbcEncrypt(key, keys.viKey, input, sealed, error)) return false;
   output = cipher.Base64Encode(sealed);
   return true;
@@ -248,10 +291,10 @@ bool Cryptography::Decrypt(const std::string& encryptedText, const CipherKeys& k
   output.clear();
   const Engine::Cipher& cipher = Engine::Cipher::Default();
   std::string sealed, key, plain;
-  // The cipher text's form is checked before the costly key derivation.
+  // The cipher text's form is checked before any key is derived.
   if (!cipher.Base64Decode(encryptedText, sealed, error) || !Engine::Cipher::CheckWholeBlocks(sealed, error))
     return false;
-  if (!DeriveKey(keys, key, error)) return false;
+  if (!KeyOf(keys, key, error)) return false;
   if (!cipher.AesCbcDecrypt(key, keys.viKey, sealed, plain, error)) return false;
   std::size_t end = plain.find_last_not_of('\0');
   plain.resize(end == std::string::npos ? 0 : end + 1);

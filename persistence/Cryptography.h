@@ -8,8 +8,8 @@
 // The construction: a 32-byte key by PBKDF2-HMAC-SHA1 (1000 iterations) from
 // the UTF-8 pass phrase `passwordHash` and the ASCII salt `saltKey`; AES-256
 // in CBC mode with the ASCII IV `viKey`; the plaintext zero-filled to whole
-// 16-byte blocks; the cipher text as standard Base64. The key is derived
-// afresh on every call. There is no integrity check: other key material or
+// 16-byte blocks; the cipher text as standard Base64. Each key is derived
+// once per process and reused (the inputs are fixed settings). There is no integrity check: other key material or
 // damaged cipher text gives wrong text, not a failure. Decrypt fails on text
 // that is not strict Base64 and on cipher text that is not whole blocks; it
 // drops the trailing U+0000 characters that the zero fill leaves, and turns
@@ -67,7 +67,8 @@ public:
   static bool Decrypt(const std::string& encryptedText, const CipherKeys& keys, std::string& output,
                       std::string& error);
 
-  // The 32-byte key of `keys` (one PBKDF2 derivation).
+  // The 32-byte key of `keys`: one PBKDF2 derivation on every call (Encrypt
+  // and Decrypt keep the keys they derived).
   static bool DeriveKey(const CipherKeys& keys, std::string& key, std::string& error);
 };
 

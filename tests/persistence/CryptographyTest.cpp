@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CipherVectors.h"
 #include "SaveFiles.h"
 #include "persistence/Cryptography.h"
 #include "persistence/RecordStream.h"
 #include "platform/engine/Log.h"
+#include "platform/os/Cipher.h"
 
 using SaveFiles::ReadFixture;
 using SaveFiles::WriteBytes;
@@ -262,4 +264,33 @@ TEST(Cryptography, TheLoggedKeyFileErrorQuotesNoKeyMaterial) {
   EXPECT_NE(log.Lines()[0].text.find("saltKey"), std::string::npos) << log.Lines()[0].text;
   EXPECT_EQ(log.Lines()[0].text.find("SECRET"), std::string::npos) << log.Lines()[0].text;
   EXPECT_EQ(error.find("SECRET"), std::string::npos) << error;
+}
+
+// Keys derived once and kept must be the keys of the material at hand: more
+// key sets than are kept, used in turn, each give what a fresh derivation
+// gives, and a kept key is never used for material whose form is bad.
+TEST(Cryptography, KeptKeysMatchFreshDerivations) {
+  std::vector<CipherKeys> sets;
+  for (int i = 0; i < 6; ++i)
+    sets.push_back({"pass " + std::to_string(i), "salt salt " + std::to_string(i % 3), "0123456789abcdef"});
+  sets.push_back({"pass 0", "salt salt 1", "0123456789abcdef"});  // a pass phrase and a salt seen apart
+  const Engine::Cipher& cipher = Engine::Cipher::Default();
+  for (int round = 0; round < 3; ++round) {
+    for (const CipherKeys& keys : sets) {
+      SCOPED_TRACE(keys.passwordHash + " / " + keys.saltKey);
+      std::string key, sealed, expected, error, back;
+      ASSERT_TRUE(Cryptography::DeriveKey(keys, key, error)) << error;
+      ASSERT_TRUE(cipher.AesCbcEncrypt(key, keys.viKey, "some text", sealed, error)) << error;
+      expected = cipher.Base64Encode(sealed);
+      ASSERT_TRUE(Cryptography::Encrypt("some text", keys, sealed, error)) << error;
+      EXPECT_EQ(sealed, expected);
+      ASSERT_TRUE(Cryptography::Decrypt(sealed, keys, back, error)) << error;
+      EXPECT_EQ(back, "some text");
+    }
+  }
+  CipherKeys badIv = sets[0];
+  badIv.viKey = std::string("0123456789abcde\x01", 16);
+  std::string out, error;
+  EXPECT_FALSE(Cryptography::Encrypt("x", badIv, out, error));
+  EXPECT_NE(error.find("viKey"), std::string::npos) << error;
 }
