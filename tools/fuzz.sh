@@ -25,7 +25,6 @@ sources=(
   tests/fuzz/read_path_fuzzer.cpp
   persistence/RecordStream.cpp
   persistence/Cryptography.cpp
-  persistence/JsonText.cpp
   persistence/PrefsTables.cpp
   persistence/PrefsText.cpp
   persistence/JsonText.cpp
