@@ -85,16 +85,13 @@ bool DesktopBackend::OpenRenderer(std::string& error) {
     renderer_ = std::make_unique<Render::SdlRenderer>(sdl_);
     return true;
   }
-  // SDL would show a software renderer's picture through an OpenGL texture
-  // where it can, drawn on the processor here too: the window's own
-  // framebuffer (shared memory with the X server) costs a copy.
+  // SDL would show the window's framebuffer through an OpenGL texture where
+  // it can, drawn on the processor here too: the X server's shared memory
+  // costs only the drawing.
   Sdl::api.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  sdl_ = Sdl::api.CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdl_) {
-    error = std::string("cannot draw in the window: ") + Sdl::api.GetError();
-    return false;
-  }
-  renderer_ = std::make_unique<Render::SoftwareWindowRenderer>(sdl_, Sdl::api.GetWindowPixelFormat(window_));
+  auto software = std::make_unique<Render::SoftwareWindowRenderer>(window_);
+  if (!software->Ready(error)) return false;
+  renderer_ = std::move(software);
   software_ = true;
   return true;
 }
@@ -123,7 +120,7 @@ float DesktopBackend::FrameDuration() {
 void DesktopBackend::UpdateLayout() {
   int ww = 0, wh = 0, dw = 0, dh = 0;
   Sdl::api.GetWindowSize(window_, &ww, &wh);
-  if (Sdl::api.GetRendererOutputSize(sdl_, &dw, &dh) != 0) {
+  if (!renderer_->OutputSize(dw, dh)) {
     dw = ww;
     dh = wh;
   }
@@ -270,7 +267,7 @@ void DesktopBackend::Present() {
       if (!screenshotError_.empty()) Engine::Log::Error(screenshotError_);
       screenshotPath_.clear();
     }
-    Sdl::api.RenderPresent(sdl_);
+    renderer_->Present();
   }
   mixer_.MixFrame(Engine::Time::deltaTime, chunk_);
   audio_.Queue(chunk_);

@@ -69,8 +69,9 @@ public:
 
 private:
   DesktopBackend() = default;
-  // The SDL renderer and what draws with it: SDL's where there is a GPU,
-  // the engine's own software renderer where there is none.
+  // What draws in the window: the SDL renderer where there is a GPU, the
+  // engine's own software renderer into the window's framebuffer where there
+  // is none.
   bool OpenRenderer(std::string& error);
   void UpdateLayout();
   // One event from SDL's queue, handed to the handler of its kind.
@@ -85,7 +86,7 @@ private:
   bool titleMuted_ = false;  // what the title shows
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* sdl_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;  // null when drawn in software
   std::unique_ptr<Render::WindowRenderer> renderer_;
   bool software_ = false;
   Engine::DrawList list_;

@@ -23,13 +23,13 @@ namespace Sdl {
 #define SLIME_SDL_FUNCTIONS(X)                                                                                 \
   X(CaptureMouse) X(ClearQueuedAudio) X(CloseAudioDevice) X(ConvertPixels) X(CreateRenderer) X(CreateTexture) \
   X(CreateWindow) X(Delay) X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(GetDisplayUsableBounds)    \
-  X(GetError) X(GetPerformanceCounter) X(GetPerformanceFrequency) X(GetQueuedAudioSize) X(GetRendererInfo)    \
-  X(GetRendererOutputSize) X(GetWindowPixelFormat) X(GetWindowSize) X(GL_GetProcAddress) X(InitSubSystem)     \
-  X(LockTexture) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem)   \
+  X(FillRect) X(GetError) X(GetPerformanceCounter) X(GetPerformanceFrequency) X(GetQueuedAudioSize) X(GetRendererInfo)    \
+  X(GetRendererOutputSize) X(GetWindowPixelFormat) X(GetWindowSize) X(GetWindowSurface) X(GL_GetProcAddress) X(InitSubSystem)     \
+  X(LockSurface) X(LockTexture) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem)   \
   X(RenderClear) X(RenderCopy) X(RenderCopyExF) X(RenderCopyF) X(RenderFillRect) X(RenderPresent)             \
   X(RenderReadPixels) X(RenderSetClipRect) X(SetHint) X(SetRenderDrawBlendMode) X(SetRenderDrawColor)         \
   X(SetTextureAlphaMod) X(SetTextureBlendMode) X(SetTextureColorMod) X(SetTextureScaleMode)                   \
-  X(SetWindowMinimumSize) X(SetWindowTitle) X(UnlockTexture) X(UpdateTexture) X(WasInit)
+  X(SetWindowMinimumSize) X(SetWindowTitle) X(UnlockSurface) X(UnlockTexture) X(UpdateTexture) X(UpdateWindowSurface) X(WasInit)
 
 struct Api {
 #define SLIME_SDL_ENTRY(name) decltype(&::SDL_##name) name = nullptr;

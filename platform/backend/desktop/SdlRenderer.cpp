@@ -42,7 +42,7 @@ void BleedEdges(std::vector<uint8_t>& px, int w, int h) {
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : WindowRenderer(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   std::string error;
   if (!Sdl::Open(error)) Engine::Log::Error(error);  // cannot be: `renderer` is SDL's
   SDL_RendererInfo info;
@@ -150,7 +150,8 @@ void SdlRenderer::Draw(const Engine::DrawList& list, SDL_Rect area) {
   bool covered = first && first->exact && first->exact->opaque && list.quads[0].tint.a >= 1 &&
                  first->rect.x <= area.x && first->rect.y <= area.y && first->rect.x + first->rect.w >= area.x + area.w &&
                  first->rect.y + first->rect.h >= area.y + area.h;
-  bool bars = LeavesBars(area);
+  int outW = 0, outH = 0;
+  bool bars = OutputSize(outW, outH) && LeavesBars(area, outW, outH);
   const Engine::Color& bg = list.background;
   if (!drawable || bars) {
     Sdl::api.SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -210,6 +211,18 @@ void SdlRenderer::DrawText(const Engine::DrawText& text, SDL_Rect area, float sc
     SDL_FRect dst{g.x0, g.y0, g.x1 - g.x0, g.y1 - g.y0};
     Sdl::api.RenderCopyF(renderer_, t, &src, &dst);
   }
+}
+
+bool SdlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!OutputSize(width, height) || width <= 0 || height <= 0) return false;
+  rgba.resize(static_cast<size_t>(width) * height * 4);
+  return Sdl::api.RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+}
+
+void SdlRenderer::Present() { Sdl::api.RenderPresent(renderer_); }
+
+bool SdlRenderer::OutputSize(int& width, int& height) {
+  return Sdl::api.GetRendererOutputSize(renderer_, &width, &height) == 0;
 }
 
 }  // namespace Render

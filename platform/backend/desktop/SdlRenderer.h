@@ -5,7 +5,7 @@
 //   Render::SdlRenderer r(sdlRenderer);          // does not own sdlRenderer
 //   list.Build();
 //   r.Draw(list, SDL_Rect{x, y, w, h});           // the game area, target pixels
-//   Sdl::api.RenderPresent(sdlRenderer);
+//   r.Present();                                  // SDL_RenderPresent
 //
 // Outside the game area the target is cleared to black (letterboxing).
 // Sprite textures are made on first use and kept; a sprite that cannot be
@@ -37,6 +37,9 @@ public:
   ~SdlRenderer() override;
 
   void Draw(const Engine::DrawList& list, SDL_Rect area) override;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  void Present() override;
+  bool OutputSize(int& width, int& height) override;
 
 private:
   // A copy of a sprite resized (and flipped) to the exact pixels it covers.
@@ -69,6 +72,7 @@ private:
   void DrawText(const Engine::DrawText& text, SDL_Rect area, float scale);
   void Release(SpriteTexture& entry);
 
+  SDL_Renderer* renderer_;
   Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
   bool software_ = false;
   uint64_t frame_ = 0;

@@ -2,15 +2,22 @@
 // The window's renderer where there is no GPU (SDL's own software renderer,
 // or OpenGL drawn on the processor): the engine's software renderer (the
 // Compositor, the same that draws headless pictures) draws the whole frame
-// straight into one streaming texture of the game area's size, and SDL only
-// copies that texture into the window, pixel for pixel. Drawing every sprite
-// through SDL costs several times more on the processor.
+// straight into the window's framebuffer (SDL_GetWindowSurface: memory the
+// X server shares), and presenting hands that to the display. No SDL
+// renderer is involved: it would copy the picture once more, and drawing
+// every sprite through SDL costs several times more on the processor.
 //
-//   Render::SoftwareWindowRenderer r(sdlRenderer);   // a software SDL renderer
+//   Render::SoftwareWindowRenderer r(window);     // no SDL renderer on `window`
+//   if (!r.Ready(error)) ...                      // no framebuffer to draw in
 //   r.Draw(list, SDL_Rect{x, y, w, h});
+//   r.Present();
 //
-// The texture takes the window's own pixel layout where it can (so the copy
-// converts nothing), and is made again when the game area changes size.
+// A framebuffer of 32-bit XRGB or ARGB pixels is drawn into directly; one
+// of any other layout gets the frame converted into it. The framebuffer is
+// made again by SDL when the window changes size.
+
+#include <string>
+#include <vector>
 
 #include "platform/backend/desktop/WindowRenderer.h"
 #include "platform/render/Compositor.h"
@@ -19,19 +26,24 @@ namespace Render {
 
 class SoftwareWindowRenderer : public WindowRenderer {
 public:
-  // `windowFormat`: the window's pixel format (SDL_GetWindowPixelFormat).
-  SoftwareWindowRenderer(SDL_Renderer* renderer, Uint32 windowFormat);
-  ~SoftwareWindowRenderer() override;
+  explicit SoftwareWindowRenderer(SDL_Window* window) : window_(window) {}
+
+  // False, with SDL's reason, when the window has no framebuffer.
+  bool Ready(std::string& error);
 
   void Draw(const Engine::DrawList& list, SDL_Rect area) override;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  void Present() override;
+  bool OutputSize(int& width, int& height) override;
 
 private:
-  bool Fit(int width, int height);
+  // The window's framebuffer, or null (said once).
+  SDL_Surface* Surface();
+  void FillBars(SDL_Surface* s, SDL_Rect area);
 
-  Uint32 format_ = SDL_PIXELFORMAT_ARGB8888;
-  SDL_Texture* texture_ = nullptr;
-  int width_ = 0, height_ = 0;
-  bool failed_ = false;  // said once that the texture could not be made
+  SDL_Window* window_;
+  bool failed_ = false;
+  std::vector<uint32_t> converted_;  // the frame, for a framebuffer of another layout
   Compositor compositor_;
 };
 

@@ -1,18 +1,21 @@
 #pragma once
 // What draws the game into the window: the draw list into the game area of
-// the window's SDL renderer, letterboxed in black. Two kinds:
+// the window, letterboxed in black. Two kinds:
 //
-//   Render::SdlRenderer           the SDL renderer draws every sprite (a GPU)
+//   Render::SdlRenderer            the window's SDL renderer draws every
+//                                  sprite (a GPU)
 //   Render::SoftwareWindowRenderer the engine's own software renderer draws
-//                                 the frame, SDL only shows it (no GPU)
+//                                  the frame into the window's framebuffer
+//                                  (no GPU)
 //
 //   std::unique_ptr<Render::WindowRenderer> r = ...;
+//   r->OutputSize(w, h);                       // the window's pixels
 //   list.Build();
-//   r->Draw(list, SDL_Rect{x, y, w, h});      // the game area, target pixels
-//   r->ReadPixels(rgba, w, h);                // before presenting
-//   Sdl::api.RenderPresent(sdlRenderer);
+//   r->Draw(list, SDL_Rect{x, y, w, h});       // the game area, target pixels
+//   r->ReadPixels(rgba, w, h);                 // before presenting
+//   r->Present();
 //
-// Neither owns the SDL_Renderer; destroy them before it.
+// An SdlRenderer does not own its SDL_Renderer; destroy it before that.
 
 #include <cstdint>
 #include <vector>
@@ -30,14 +33,18 @@ public:
 
   virtual void Draw(const Engine::DrawList& list, SDL_Rect area) = 0;
   // The whole target's pixels as RGBA8 rows, top to bottom.
-  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  // Shows what was drawn.
+  virtual void Present() = 0;
+  // The size of the target in pixels; false when it cannot be told.
+  virtual bool OutputSize(int& width, int& height) = 0;
 
 protected:
-  explicit WindowRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
-  // True when the area leaves part of the target to the black bars.
-  bool LeavesBars(SDL_Rect area);
-
-  SDL_Renderer* renderer_;
+  WindowRenderer() = default;
+  // True when the area leaves part of a target of that size to the black bars.
+  static bool LeavesBars(SDL_Rect area, int outW, int outH) {
+    return area.x > 0 || area.y > 0 || area.x + area.w < outW || area.y + area.h < outH;
+  }
 };
 
 }  // namespace Render
