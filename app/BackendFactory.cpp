@@ -18,30 +18,35 @@ bool DisplayNamed() {
   return false;
 }
 
-bool MakeBackend(const Options& o, BackendChoice& out, std::string& error) {
+Engine::Result<BackendChoice> MakeBackend(const Options& o) {
+  BackendChoice out;
 #if SLIME_HAS_SDL
   bool recording = !o.screenshots.empty() || !o.wav.empty();
   if (!o.headless && !recording && DisplayNamed()) {
-    std::string why;
-    if (auto desktop = Backends::DesktopBackend::Create(why)) {
+    Engine::Result<std::unique_ptr<Backends::DesktopBackend>> desktop = Backends::DesktopBackend::Create();
+    if (desktop) {
       // Autoplay and input scripts drive the game; the window's mouse would fight them.
-      desktop->SetPlayerInput(!o.autoplay && o.script.empty());
-      out.backend = std::move(desktop);
+      (*desktop)->SetPlayerInput(!o.autoplay && o.script.empty());
+      out.backend = std::move(*desktop);
       out.windowed = true;
-      out.finish = [](std::string&) { return true; };
-      return true;
+      return out;
     }
-    Engine::Log::Warning(why + "; running without a window");
+    Engine::Log::Warning(desktop.error().message + "; running without a window");
   }
 #endif
   auto headless = std::make_unique<Backends::HeadlessBackend>(o.frameDuration);
-  if (!o.screenshots.empty() && !headless->RecordScreenshots(o.screenshots, error)) return false;
-  if (!o.wav.empty() && !headless->RecordWav(o.wav, error)) return false;
+  std::string error;
+  if (!o.screenshots.empty() && !headless->RecordScreenshots(o.screenshots, error)) return Engine::Error{error};
+  if (!o.wav.empty() && !headless->RecordWav(o.wav, error)) return Engine::Error{error};
   Backends::HeadlessBackend* h = headless.get();
   out.backend = std::move(headless);
   out.windowed = false;
-  out.finish = [h](std::string& e) { return h->Finish(e); };
-  return true;
+  out.finish = [h]() -> Engine::Status {
+    std::string e;
+    if (!h->Finish(e)) return Engine::Error{e};
+    return {};
+  };
+  return out;
 }
 
 }  // namespace App

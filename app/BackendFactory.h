@@ -4,10 +4,10 @@
 // SDL can open a window), headless otherwise, and always headless with
 // --headless, --screenshots or --wav (those record in game time).
 //
-//   App::BackendChoice run;
-//   if (!App::MakeBackend(options, run, error)) { print error; exit 2; }
-//   ... Runtime::Frame(run.backend.get(), error) ...
-//   if (!run.finish(error)) ...            // last screenshot, WAV file
+//   Engine::Result<App::BackendChoice> run = App::MakeBackend(options);
+//   if (!run) { print run.error().message; exit 2; }
+//   ... Runtime::Frame(run->backend.get(), error) ...
+//   if (Engine::Status s = run->finish(); !s) ...   // last screenshot, WAV file
 //
 // A window that cannot be opened is a warning: the run goes on headless.
 
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Backend.h"
 
 namespace App {
@@ -23,14 +24,14 @@ namespace App {
 struct BackendChoice {
   std::unique_ptr<Engine::Backend> backend;
   bool windowed = false;
-  // What must happen when the run is over; false with the reason.
-  std::function<bool(std::string& error)> finish = [](std::string&) { return true; };
+  // What must happen when the run is over.
+  std::function<Engine::Status()> finish = [] { return Engine::Status{}; };
 };
 
 // True when the environment names a display to open a window on.
 bool DisplayNamed();
 
-// False (with the reason) when a requested output cannot be made.
-bool MakeBackend(const Options& options, BackendChoice& out, std::string& error);
+// The backend, or an error naming the requested output that cannot be made.
+[[nodiscard]] Engine::Result<BackendChoice> MakeBackend(const Options& options);
 
 }  // namespace App

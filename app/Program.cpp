@@ -93,8 +93,8 @@ int Conclude(int status, const Options& o, const Drivers& drivers, BackendChoice
   if (drivers.autoplay && !drivers.autoplay->Done() && o.frames < 0 && status == kSuccess)
     status = Report(kFailed, "autoplay finished " + std::to_string(drivers.autoplay->gamesFinished()) + " of " +
                                  std::to_string(o.games) + " games before giving up");
-  std::string error;
-  if (!run.finish(error)) status = Report(status == kSuccess ? kFailed : status, error);
+  if (Engine::Status finished = run.finish(); !finished)
+    status = Report(status == kSuccess ? kFailed : status, finished.error().message);
   return status;
 }
 
@@ -110,14 +110,13 @@ int Play(const Options& o) {
   }
   if (Engine::Status started = StartGame(settings, drivers); !started) return Report(kFailed, started.error().message);
 
-  BackendChoice run;
-  std::string error;
-  if (!MakeBackend(o, run, error)) {
+  Engine::Result<BackendChoice> run = MakeBackend(o);
+  if (!run) {
     StopGame();
-    return Report(kBadOption, error);
+    return Report(kBadOption, run.error().message);
   }
-  int status = RunFrames(*run.backend, FrameCap(o, drivers, run.windowed), drivers);
-  status = Conclude(status, o, drivers, run);
+  int status = RunFrames(*run->backend, FrameCap(o, drivers, run->windowed), drivers);
+  status = Conclude(status, o, drivers, *run);
   StopGame();
   return status;
 }

@@ -1,10 +1,10 @@
 #include "monetization/AdMob.h"
 
 #include <cstdio>
-#include <exception>
 
 #include "framework/ZuBool.h"
 #include "framework/ZuString.h"
+#include "platform/base/Catch.h"
 #include "platform/engine/Log.h"
 
 namespace Vesk {
@@ -47,13 +47,8 @@ std::string General(double value) {
 template <class... Args>
 std::function<void(Args...)> Guarded(void (*handler)(Args...), const char* name) {
   return [handler, name](Args... args) {
-    try {
-      handler(args...);
-    } catch (const std::exception& e) {
-      Engine::Log::Error(std::string("AdMob.") + name + " failed: " + e.what());
-    } catch (...) {
-      Engine::Log::Error(std::string("AdMob.") + name + " failed");
-    }
+    if (Engine::Status s = Engine::Catch([&] { handler(args...); }); !s)
+      Engine::Log::Error(Engine::Explain(std::string("AdMob.") + name + " failed", s.error()));
   };
 }
 
@@ -86,17 +81,14 @@ void AdMob::OnAdInitialize() {
   if (Monetization* settings = Monetization::instance())
     Ads::DummyAdMobClientFactory::showDummyClient = settings->showDummyClient;
 
-  try {
+  Engine::Status created = Engine::Catch([] {
     AdMob* self = instance();  // loaded: this runs from its OnInitialized
     CreateBanner(bannerTopAd, self->bannerTop, Ads::AdPosition::Top, self->bannerTopSize);
     CreateBanner(bannerBottomAd, self->bannerBottom, Ads::AdPosition::Bottom, self->bannerBottomSize);
     CreateInterstitial();
     CreateVideoReward();
-  } catch (const std::exception& e) {
-    Engine::Log::Info(std::string("[AdMob] Some error occured: ") + e.what());
-  } catch (...) {
-    Engine::Log::Info("[AdMob] Some error occured: unknown error");
-  }
+  });
+  if (!created) Engine::Log::Info("[AdMob] Some error occured: " + created.error().message);
 
   Monetization::onRewardVideoShowing.Subscribe(&AdMob::OnRewardVideoShowing, "AdMob");
   Monetization::onShowingAds.Subscribe(&AdMob::Show, "AdMob");
@@ -275,13 +267,8 @@ void AdMob::RewardVideoAds_OnAdRewarded(const Ads::Reward& reward) {
   if (!OnVideoRewarded) return;
   // The callback is the requester's code: its failure must not unwind
   // through the SDK's event.
-  try {
-    OnVideoRewarded();
-  } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("AdMob: the rewarded video's completion callback failed: ") + e.what());
-  } catch (...) {
-    Engine::Log::Error("AdMob: the rewarded video's completion callback failed");
-  }
+  if (Engine::Status s = Engine::Catch([] { OnVideoRewarded(); }); !s)
+    Engine::Log::Error(Engine::Explain("AdMob: the rewarded video's completion callback failed", s.error()));
 }
 
 void AdMob::REWARD_VIDEO_OnAdClosed() { CreateVideoReward(); }

@@ -1,7 +1,8 @@
 #include "monetization/Monetization.h"
 
-#include <exception>
+#include <utility>
 
+#include "platform/base/Catch.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
@@ -10,19 +11,12 @@ namespace {
 
 std::string HandlerName(const std::string& name) { return name.empty() ? std::string("handler") : name; }
 
-// Runs one handler; a failure is logged and reported as false.
+// Runs one handler; a failure is logged.
 template <class Call>
-bool Guarded(const char* request, const std::string& name, Call&& call) {
-  try {
-    call();
-    return true;
-  } catch (const std::exception& e) {
-    Engine::Log::Error(std::string("Monetization.") + request + ": " + HandlerName(name) +
-                       " failed: " + e.what());
-  } catch (...) {
-    Engine::Log::Error(std::string("Monetization.") + request + ": " + HandlerName(name) + " failed");
-  }
-  return false;
+void Guarded(const char* request, const std::string& name, Call&& call) {
+  if (Engine::Status s = Engine::Catch(std::forward<Call>(call)); !s)
+    Engine::Log::Error(
+        Engine::Explain(std::string("Monetization.") + request + ": " + HandlerName(name) + " failed", s.error()));
 }
 
 template <class List>

@@ -1,8 +1,7 @@
 #include "monetization/VideoAds.h"
 
-#include <exception>
-
 #include "framework/ZuString.h"
+#include "platform/base/Catch.h"
 #include "platform/engine/Log.h"
 
 void VideoAds::Reflect(Engine::TypeBuilder<VideoAds>& t) {
@@ -18,18 +17,15 @@ void VideoAds::OnInitialized() {
 void VideoAds::OnAdInitialize() {
   Engine::Log::Info(Vesk::ZuString::color("Video network ads initialized", Engine::Color::blue()));
   const char* notReady = "Video network service is not ready: switch it on, then try again.\n ";
-  try {
+  Engine::Status subscribed = Engine::Catch([] {
     Vesk::RewardVideoHandler* rewarded = &VideoAds::ShowVideo;
     Vesk::VideoHandler* plain = &VideoAds::ShowVideo;
     Vesk::Monetization::onRewardVideoShowing.Subscribe(rewarded, "VideoAds");
     Vesk::Monetization::onVideoShowing.Subscribe(plain, "VideoAds");
     Vesk::Monetization::onVideoValidate.Replace(&VideoAds::isVideoAvaiable, "VideoAds");
     Vesk::Monetization::onRewardVideoValidate.Replace(&VideoAds::isRewardVideoAvaiable, "VideoAds");
-  } catch (const std::exception& e) {
-    Engine::Log::Info(notReady + std::string(e.what()));
-  } catch (...) {
-    Engine::Log::Info(notReady + std::string("unknown error"));
-  }
+  });
+  if (!subscribed) Engine::Log::Info(notReady + subscribed.error().message);
 }
 
 void VideoAds::ShowVideo() {}

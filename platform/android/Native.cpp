@@ -1,8 +1,7 @@
 #include "platform/android/Native.h"
 
-#include <exception>
-
 #include "platform/android/JavaBridge.h"
+#include "platform/base/Catch.h"
 #include "platform/engine/Log.h"
 
 namespace Vesk {
@@ -13,7 +12,7 @@ using Android::JavaObject;
 
 void Native::Share(const std::string& shareText, const std::string& shareSubject) {
   const std::string intentClassName = "android.content.Intent";
-  try {
+  Engine::Status shared = Engine::Catch([&] {
     std::shared_ptr<Android::IJavaBridge> bridge = Android::JavaBridge::Current();
     JavaClass intentClass = bridge->FindClass(intentClassName);
     JavaObject intent = bridge->NewObject(intentClassName, {});
@@ -25,11 +24,8 @@ void Native::Share(const std::string& shareText, const std::string& shareSubject
     JavaObject chooser = bridge->CallStaticObject(intentClass, "createChooser", {intent, shareSubject});
     if (activity.IsNull()) throw JavaException("cannot call startActivity: there is no current activity");
     bridge->Call(activity, "startActivity", {chooser});
-  } catch (const std::exception& error) {
-    Engine::Log::Info("Dummy share called.\n" + std::string(error.what()));
-  } catch (...) {
-    Engine::Log::Info("Dummy share called.\nunknown error");
-  }
+  });
+  if (!shared) Engine::Log::Info("Dummy share called.\n" + shared.error().message);
 }
 
 }  // namespace Vesk

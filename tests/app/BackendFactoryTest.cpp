@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -31,12 +32,11 @@ TEST(BackendFactory, WithoutADisplayTheRunIsHeadlessWithTheFrameDuration) {
   EXPECT_FALSE(App::DisplayNamed());
   App::Options o;
   o.frameDuration = 0.04f;
-  App::BackendChoice c;
-  std::string error;
-  ASSERT_TRUE(App::MakeBackend(o, c, error)) << error;
-  EXPECT_TRUE(Headless(c));
-  EXPECT_FLOAT_EQ(c.backend->FrameDuration(), 0.04f);
-  EXPECT_TRUE(c.finish(error));
+  Engine::Result<App::BackendChoice> c = App::MakeBackend(o);
+  ASSERT_TRUE(c) << c.error().message;
+  EXPECT_TRUE(Headless(*c));
+  EXPECT_FLOAT_EQ(c->backend->FrameDuration(), 0.04f);
+  EXPECT_TRUE(c->finish());
 }
 
 TEST(BackendFactory, AWaylandDisplayCountsAsADisplay) {
@@ -65,12 +65,12 @@ TEST_P(BackendFactoryForced, StaysHeadlessWithoutTryingAWindow) {
   if (f.screenshots) o.screenshots = dir.File("shots");
   if (f.wav) o.wav = dir.File("run.wav");
   Engine::LogCapture log;
-  App::BackendChoice c;
-  std::string error;
-  ASSERT_TRUE(App::MakeBackend(o, c, error)) << error;
-  EXPECT_TRUE(Headless(c));
+  Engine::Result<App::BackendChoice> c = App::MakeBackend(o);
+  ASSERT_TRUE(c) << c.error().message;
+  EXPECT_TRUE(Headless(*c));
   EXPECT_TRUE(log.Lines().empty());
-  EXPECT_TRUE(c.finish(error)) << error;
+  Engine::Status finished = c->finish();
+  EXPECT_TRUE(finished) << finished.error().message;
 }
 
 void PrintTo(const Forced& f, std::ostream* os) { *os << f.name; }
@@ -84,10 +84,9 @@ TEST(BackendFactory, AnOutputThatCannotBeMadeIsAnErrorNamingIt) {
   NoDisplay();
   App::Options o;
   o.wav = "/nonexistent-folder/run.wav";
-  App::BackendChoice c;
-  std::string error;
-  EXPECT_FALSE(App::MakeBackend(o, c, error));
-  EXPECT_EQ(error, "/nonexistent-folder/run.wav: cannot write the WAV file");
+  Engine::Result<App::BackendChoice> c = App::MakeBackend(o);
+  ASSERT_FALSE(c);
+  EXPECT_EQ(c.error().message, "/nonexistent-folder/run.wav: cannot write the WAV file");
 }
 
 TEST(BackendFactory, FinishingWritesTheRecordings) {
@@ -96,11 +95,11 @@ TEST(BackendFactory, FinishingWritesTheRecordings) {
   App::Options o;
   o.screenshots = dir.File("shots");
   o.wav = dir.File("run.wav");
-  App::BackendChoice c;
-  std::string error;
-  ASSERT_TRUE(App::MakeBackend(o, c, error)) << error;
-  c.backend->Present();
-  ASSERT_TRUE(c.finish(error)) << error;
+  Engine::Result<App::BackendChoice> c = App::MakeBackend(o);
+  ASSERT_TRUE(c) << c.error().message;
+  c->backend->Present();
+  Engine::Status finished = c->finish();
+  ASSERT_TRUE(finished) << finished.error().message;
   EXPECT_TRUE(std::ifstream(dir.File("shots/001-End.png")).good());
   EXPECT_TRUE(std::ifstream(dir.File("run.wav")).good());
 }
@@ -112,13 +111,13 @@ TEST(BackendFactory, ADisplayThatCannotBeOpenedFallsBackToHeadlessWithAWarning) 
   setenv("DISPLAY", ":9876", 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   Engine::LogCapture log;
-  App::BackendChoice c;
-  std::string error;
+  std::optional<Engine::Result<App::BackendChoice>> c;
   {
     RenderDisplay::SystemAllocations quiet;
-    ASSERT_TRUE(App::MakeBackend(App::Options{}, c, error)) << error;
+    c.emplace(App::MakeBackend(App::Options{}));
   }
-  EXPECT_TRUE(Headless(c));
+  ASSERT_TRUE(*c) << c->error().message;
+  EXPECT_TRUE(Headless(**c));
   EXPECT_TRUE(log.Contains("cannot open a window")) << testing::PrintToString(log.Texts());
   EXPECT_TRUE(log.Contains("running without a window"));
 }
@@ -127,14 +126,13 @@ TEST(BackendFactory, WithADisplayTheGameOpensItsWindow) {
   RenderDisplay display;
   std::string why;
   if (!display.Open(why)) GTEST_SKIP() << why;
-  App::BackendChoice c;
-  std::string error;
   RenderDisplay::SystemAllocations quiet;
-  ASSERT_TRUE(App::MakeBackend(App::Options{}, c, error)) << error;
-  EXPECT_TRUE(c.windowed);
-  EXPECT_NE(dynamic_cast<Backends::DesktopBackend*>(c.backend.get()), nullptr);
-  EXPECT_TRUE(c.finish(error));
-  c.backend.reset();
+  Engine::Result<App::BackendChoice> c = App::MakeBackend(App::Options{});
+  ASSERT_TRUE(c) << c.error().message;
+  EXPECT_TRUE(c->windowed);
+  EXPECT_NE(dynamic_cast<Backends::DesktopBackend*>(c->backend.get()), nullptr);
+  EXPECT_TRUE(c->finish());
+  c->backend.reset();
 }
 
 #endif

@@ -47,9 +47,10 @@ protected:
     if (!display_.Open(why)) GTEST_SKIP() << why;
     {
       RenderDisplay::SystemAllocations quiet;
-      window_ = Backends::DesktopBackend::Create(why);
+      auto created = Backends::DesktopBackend::Create();
+      ASSERT_TRUE(created) << created.error().message;
+      window_ = std::move(*created);
     }
-    ASSERT_TRUE(window_) << why;
     backend_ = std::make_unique<Slow>(*window_);
     std::string error;
     ASSERT_TRUE(Engine::Runtime::Start(0, error)) << error;

@@ -107,8 +107,9 @@ TEST(WindowGame, AWholeGameIsPlayedWithTheMouseAndFingersFromTheWaterCupToTheRes
   std::string why;
   if (!display.Open(why)) GTEST_SKIP() << why;
   RenderDisplay::SystemAllocations quiet;
-  auto window = Backends::DesktopBackend::Create(why);
-  ASSERT_TRUE(window) << why;
+  auto created = Backends::DesktopBackend::Create();
+  ASSERT_TRUE(created) << created.error().message;
+  Backends::DesktopBackend* window = created->get();
   Unpaced backend(*window);
 
   std::vector<std::string> shown;

@@ -6,7 +6,7 @@
 //   RenderDisplay display;
 //   std::string why;
 //   if (!display.Open(why)) GTEST_SKIP() << why;
-//   { RenderDisplay::SystemAllocations quiet; backend = DesktopBackend::Create(why); }
+//   { RenderDisplay::SystemAllocations quiet; backend = DesktopBackend::Create(); }
 //
 // SystemAllocations keeps the leak checker of sanitized builds from
 // reporting what the system's display, bus and GL libraries keep for the

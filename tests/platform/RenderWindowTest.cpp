@@ -29,8 +29,9 @@ protected:
   void SetUp() override {
     std::string why;
     if (!display_.Open(why)) GTEST_SKIP() << why;
-    backend_ = Backends::DesktopBackend::Create(why);
-    ASSERT_TRUE(backend_) << why;
+    auto created = Backends::DesktopBackend::Create();
+    ASSERT_TRUE(created) << created.error().message;
+    backend_ = std::move(*created);
   }
   void TearDown() override { backend_.reset(); }
 

@@ -40,18 +40,13 @@ double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 
 }  // namespace
 
-std::unique_ptr<DesktopBackend> DesktopBackend::Create(std::string& error) {
-  if (!Sdl::Open(error)) {
-    error = "cannot open a window: " + error;
-    return nullptr;
-  }
+Engine::Result<std::unique_ptr<DesktopBackend>> DesktopBackend::Create() {
+  if (Engine::Status loaded = Sdl::Open(); !loaded) return Engine::Error{"cannot open a window: " + loaded.error().message};
   // Fingers and the mouse are read separately; neither imitates the other.
   Sdl::api.SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   Sdl::api.SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  if (Sdl::api.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot open a window: ") + Sdl::api.GetError();
-    return nullptr;
-  }
+  if (Sdl::api.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return Engine::Error{std::string("cannot open a window: ") + Sdl::api.GetError()};
   std::unique_ptr<DesktopBackend> b(new DesktopBackend());
 
   // 540x960 points, smaller where the screen is not that tall.
@@ -63,19 +58,15 @@ std::unique_ptr<DesktopBackend> DesktopBackend::Create(std::string& error) {
   }
   b->window_ = Sdl::api.CreateWindow("slime", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!b->window_) {
-    error = std::string("cannot open a window: ") + Sdl::api.GetError();
-    return nullptr;
-  }
+  if (!b->window_) return Engine::Error{std::string("cannot open a window: ") + Sdl::api.GetError()};
   Sdl::api.SetWindowMinimumSize(b->window_, 90, 160);
-  if (!b->OpenRenderer(error)) return nullptr;
-  std::string audioError;
-  if (!b->audio_.Open(audioError)) Engine::Log::Warning(audioError);
+  if (Engine::Status drawn = b->OpenRenderer(); !drawn) return drawn.error();
+  if (Engine::Status sound = b->audio_.Open(); !sound) Engine::Log::Warning(sound.error().message);
   b->UpdateLayout();
   return b;
 }
 
-bool DesktopBackend::OpenRenderer(std::string& error) {
+Engine::Status DesktopBackend::OpenRenderer() {
   sdl_ = Sdl::api.CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (sdl_ && DrawsOnTheProcessor(sdl_)) {
     Sdl::api.DestroyRenderer(sdl_);
@@ -83,17 +74,17 @@ bool DesktopBackend::OpenRenderer(std::string& error) {
   }
   if (sdl_) {
     renderer_ = std::make_unique<Render::SdlRenderer>(sdl_);
-    return true;
+    return {};
   }
   // SDL would show the window's framebuffer through an OpenGL texture where
   // it can, drawn on the processor here too: the X server's shared memory
   // costs only the drawing.
   Sdl::api.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto software = std::make_unique<Render::SoftwareWindowRenderer>(window_);
-  if (!software->Ready(error)) return false;
+  if (Engine::Status ready = software->Ready(); !ready) return ready;
   renderer_ = std::move(software);
   software_ = true;
-  return true;
+  return {};
 }
 
 DesktopBackend::~DesktopBackend() {

@@ -4,9 +4,9 @@
 // high-density screens), with the mouse as the pointer, real multi-touch
 // where SDL reports fingers, and SDL audio.
 //
-//   std::string error;
-//   auto backend = Backends::DesktopBackend::Create(error);   // null: no window (error says why)
-//   while (!backend->QuitRequested()) Runtime::Frame(backend.get(), error);
+//   Engine::Result<std::unique_ptr<DesktopBackend>> backend = Backends::DesktopBackend::Create();
+//   if (!backend) ...;                                         // no window: the error says why
+//   while (!(*backend)->QuitRequested()) Runtime::Frame(backend->get(), error);
 //
 // Keys and buttons:
 //   mouse (left button)   the pointer; on its own it is finger 0 when fingers are emulated
@@ -45,7 +45,7 @@ namespace Backends {
 
 class DesktopBackend : public Engine::Backend {
 public:
-  static std::unique_ptr<DesktopBackend> Create(std::string& error);
+  static Engine::Result<std::unique_ptr<DesktopBackend>> Create();
   ~DesktopBackend() override;
 
   float FrameDuration() override;
@@ -72,7 +72,7 @@ private:
   // What draws in the window: the SDL renderer where there is a GPU, the
   // engine's own software renderer into the window's framebuffer where there
   // is none.
-  bool OpenRenderer(std::string& error);
+  Engine::Status OpenRenderer();
   void UpdateLayout();
   // One event from SDL's queue, handed to the handler of its kind.
   void HandleEvent(const SDL_Event& e);

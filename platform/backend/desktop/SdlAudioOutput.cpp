@@ -15,11 +15,9 @@ void SdlAudioOutput::Close() {
   device_ = 0;
 }
 
-bool SdlAudioOutput::Open(std::string& error) {
-  if (!Sdl::api.WasInit(SDL_INIT_AUDIO) && Sdl::api.InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = std::string("no sound: ") + Sdl::api.GetError();
-    return false;
-  }
+Engine::Status SdlAudioOutput::Open() {
+  if (!Sdl::api.WasInit(SDL_INIT_AUDIO) && Sdl::api.InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return Engine::Error{std::string("no sound: ") + Sdl::api.GetError()};
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_S16SYS;
@@ -27,12 +25,9 @@ bool SdlAudioOutput::Open(std::string& error) {
   want.samples = 1024;
   SDL_AudioSpec have{};
   device_ = Sdl::api.OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts to what the device takes
-  if (!device_) {
-    error = std::string("no sound: ") + Sdl::api.GetError();
-    return false;
-  }
+  if (!device_) return Engine::Error{std::string("no sound: ") + Sdl::api.GetError()};
   Sdl::api.PauseAudioDevice(device_, 0);
-  return true;
+  return {};
 }
 
 void SdlAudioOutput::Queue(const std::vector<float>& samples) {

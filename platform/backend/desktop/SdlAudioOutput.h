@@ -26,7 +26,8 @@ public:
   SdlAudioOutput(const SdlAudioOutput&) = delete;
   SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-  bool Open(std::string& error);
+  // An error ("no sound: ...") when there is no sound device.
+  Engine::Status Open();
   void Close();
   void Queue(const std::vector<float>& samples);
   bool isOpen() const { return device_ != 0; }

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 namespace Sdl {
 
 Api api;
@@ -11,31 +13,30 @@ namespace {
 constexpr const char* kLibrary = "libSDL2-2.0.so.0";
 
 template <class F>
-bool Find(void* library, const char* name, F& entry, std::string& error) {
+Engine::Status Find(void* library, const char* name, F& entry) {
   entry = reinterpret_cast<F>(dlsym(library, name));
-  if (!entry) error = std::string("SDL2 cannot be loaded: ") + kLibrary + " has no " + name;
-  return entry != nullptr;
+  if (!entry) return Engine::Error{std::string("SDL2 cannot be loaded: ") + kLibrary + " has no " + name};
+  return {};
 }
 
 }  // namespace
 
-bool Open(std::string& error) {
+Engine::Status Open() {
   static bool opened = false;
-  if (opened) return true;
+  if (opened) return {};
   void* library = dlopen(kLibrary, RTLD_NOW | RTLD_GLOBAL);
   if (!library) {
     const char* why = dlerror();
-    error = std::string("SDL2 cannot be loaded: ") + (why ? why : kLibrary);
-    return false;
+    return Engine::Error{std::string("SDL2 cannot be loaded: ") + (why ? why : kLibrary)};
   }
   Api found;
 #define SLIME_SDL_FIND(name) \
-  if (!Find(library, "SDL_" #name, found.name, error)) return false;
+  if (Engine::Status s = Find(library, "SDL_" #name, found.name); !s) return s;
   SLIME_SDL_FUNCTIONS(SLIME_SDL_FIND)
 #undef SLIME_SDL_FIND
   api = found;
   opened = true;
-  return true;
+  return {};
 }
 
 }  // namespace Sdl

@@ -4,8 +4,7 @@
 // shared library: the program itself does not link SDL, so a headless run
 // never maps SDL nor what SDL pulls in (X11, sound servers, codecs).
 //
-//   std::string error;
-//   if (!Sdl::Open(error)) ...;                 // "SDL2 cannot be loaded: ..."
+//   if (Engine::Status s = Sdl::Open(); !s) ...; // "SDL2 cannot be loaded: ..."
 //   SDL_Window* w = Sdl::api.CreateWindow(...);  // SDL_CreateWindow
 //
 // Each entry has the name and the exact type of the SDL function without its
@@ -15,7 +14,7 @@
 
 #include <SDL.h>
 
-#include <string>
+#include "platform/base/Result.h"
 
 namespace Sdl {
 
@@ -40,8 +39,8 @@ struct Api {
 // Filled by the first Open() that succeeds; empty before.
 extern Api api;
 
-// Loads SDL2 and fills `api`; false, with the reason, when the library or
-// one of its functions is missing.
-bool Open(std::string& error);
+// Loads SDL2 and fills `api`; an error, with the reason, when the library
+// or one of its functions is missing.
+Engine::Status Open();
 
 }  // namespace Sdl

@@ -43,8 +43,7 @@ void BleedEdges(std::vector<uint8_t>& px, int w, int h) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-  std::string error;
-  if (!Sdl::Open(error)) Engine::Log::Error(error);  // cannot be: `renderer` is SDL's
+  if (Engine::Status s = Sdl::Open(); !s) Engine::Log::Error(s.error().message);  // cannot be: `renderer` is SDL's
   SDL_RendererInfo info;
   if (renderer_ && Sdl::api.GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;

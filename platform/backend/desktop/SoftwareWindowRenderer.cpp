@@ -15,10 +15,9 @@ bool SameLayout(const SDL_Surface* s) {
 
 }  // namespace
 
-bool SoftwareWindowRenderer::Ready(std::string& error) {
-  if (Sdl::api.GetWindowSurface(window_)) return true;
-  error = std::string("cannot draw in the window: ") + Sdl::api.GetError();
-  return false;
+Engine::Status SoftwareWindowRenderer::Ready() {
+  if (Sdl::api.GetWindowSurface(window_)) return {};
+  return Engine::Error{std::string("cannot draw in the window: ") + Sdl::api.GetError()};
 }
 
 SDL_Surface* SoftwareWindowRenderer::Surface() {

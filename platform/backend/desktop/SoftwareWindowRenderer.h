@@ -8,7 +8,7 @@
 // every sprite through SDL costs several times more on the processor.
 //
 //   Render::SoftwareWindowRenderer r(window);     // no SDL renderer on `window`
-//   if (!r.Ready(error)) ...                      // no framebuffer to draw in
+//   if (Engine::Status s = r.Ready(); !s) ...     // no framebuffer to draw in
 //   r.Draw(list, SDL_Rect{x, y, w, h});
 //   r.Present();
 //
@@ -16,10 +16,10 @@
 // of any other layout gets the frame converted into it. The framebuffer is
 // made again by SDL when the window changes size.
 
-#include <string>
 #include <vector>
 
 #include "platform/backend/desktop/WindowRenderer.h"
+#include "platform/base/Result.h"
 #include "platform/render/Compositor.h"
 
 namespace Render {
@@ -28,8 +28,8 @@ class SoftwareWindowRenderer : public WindowRenderer {
 public:
   explicit SoftwareWindowRenderer(SDL_Window* window) : window_(window) {}
 
-  // False, with SDL's reason, when the window has no framebuffer.
-  bool Ready(std::string& error);
+  // An error, with SDL's reason, when the window has no framebuffer.
+  Engine::Status Ready();
 
   void Draw(const Engine::DrawList& list, SDL_Rect area) override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
