@@ -17,7 +17,7 @@ short ToPcm16(float s) {
 }
 
 void Mixer::AddVoice(const Engine::AudioClip& clip, double start, bool loop, float volume, float* out, size_t n) {
-  const std::vector<float>& s = clip.samples;
+  const std::vector<float>& s = clip.samples();
   if (s.empty() || clip.frequency <= 0 || volume == 0) return;
   const size_t count = s.size();
   const double step = static_cast<double>(clip.frequency) / rate_;  // clip samples per output sample

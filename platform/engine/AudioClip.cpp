@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace Engine {
 namespace {
@@ -16,7 +15,17 @@ std::unique_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std:
     error = path + ": sound file not found";
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the whole file: a byte-at-a-time copy was most of the sound
+  // loading at start-up.
+  std::vector<uint8_t> bytes;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
   auto clip = FromWav(path, bytes, error);
   if (clip) clip->name = Assets::NameOf(path);
   return clip;
@@ -56,25 +65,40 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(const std::string& what, const std
   }
   auto clip = std::make_unique<AudioClip>();
   clip->frequency = rate;
+  clip->channels_ = channels;
+  clip->bits_ = bits;
   size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
-  size_t frames = dataSize / frameBytes;
-  clip->samples.resize(frames);
-  for (size_t i = 0; i < frames; ++i) {
-    float sum = 0;
-    for (int c = 0; c < channels; ++c) {
-      const uint8_t* s = data + i * frameBytes + c * (bits / 8);
-      sum += bits == 16 ? static_cast<int16_t>(U16(s)) / 32768.0f : (s[0] - 128) / 128.0f;
-    }
-    clip->samples[i] = sum / channels;
-  }
+  clip->frames_ = dataSize / frameBytes;
+  clip->pcm_.assign(data, data + clip->frames_ * frameBytes);
   return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+  std::call_once(decoded_, [this] {
+    if (pcm_.empty()) return;
+    const size_t bytes = static_cast<size_t>(bits_ / 8), frameBytes = channels_ * bytes;
+    samples_.reserve(frames_);
+    for (size_t i = 0; i < frames_; ++i) {
+      float sum = 0;
+      for (int c = 0; c < channels_; ++c) {
+        const uint8_t* s = pcm_.data() + i * frameBytes + c * bytes;
+        sum += bits_ == 16 ? static_cast<int16_t>(U16(s)) / 32768.0f : (s[0] - 128) / 128.0f;
+      }
+      samples_.push_back(sum / channels_);
+    }
+    // The encoded frames are not needed again.
+    std::vector<uint8_t>().swap(pcm_);
+  });
+  return samples_;
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, int rate, std::vector<float> samples) {
   auto clip = std::make_unique<AudioClip>();
   clip->name = name;
   clip->frequency = rate;
-  clip->samples = std::move(samples);
+  clip->frames_ = samples.size();
+  clip->samples_ = std::move(samples);
+  std::call_once(clip->decoded_, [] {});
   return clip;
 }
 

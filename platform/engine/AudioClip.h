@@ -4,8 +4,17 @@
 //
 //   AudioClip* c = Assets::Load<AudioClip>("sounds/Btn.wav", error);
 //   float seconds = c->length();
+//   const std::vector<float>& s = c->samples();
+//
+// Loading reads the file and checks its header (a bad file is an error
+// then); the samples are decoded when they are first asked for, so that a
+// start loads no sound that is not played yet. Decoding is safe from any
+// thread.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/engine/Asset.h"
@@ -21,8 +30,18 @@ public:
   static std::unique_ptr<AudioClip> FromSamples(const std::string& name, int rate, std::vector<float> samples);
 
   int frequency = 22050;
-  std::vector<float> samples;  // mono, -1..1
-  float length() const { return frequency > 0 ? static_cast<float>(samples.size()) / frequency : 0; }
+  // Mono, -1..1; decoded on the first call.
+  const std::vector<float>& samples() const;
+  size_t sampleCount() const { return frames_; }
+  float length() const { return frequency > 0 ? static_cast<float>(frames_) / frequency : 0; }
+
+private:
+  // The file's PCM frames, until they are decoded.
+  mutable std::vector<uint8_t> pcm_;
+  int channels_ = 1, bits_ = 16;
+  size_t frames_ = 0;
+  mutable std::once_flag decoded_;
+  mutable std::vector<float> samples_;
 };
 
 }  // namespace Engine

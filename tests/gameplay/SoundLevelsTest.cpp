@@ -21,7 +21,7 @@ struct Level {
 };
 
 Level Measure(const Engine::AudioClip& clip) {
-  const std::vector<float>& s = clip.samples;
+  const std::vector<float>& s = clip.samples();
   Level out;
   if (s.empty()) return out;
   const size_t window = std::min(s.size(), static_cast<size_t>(0.4 * clip.frequency));
