@@ -6,6 +6,8 @@
 // tool stays put and OnPause runs). The release goes to OnDrop.
 //
 // A tool whose isDrop is set (accepted by its target) ignores the pointer.
+// A held tool stays whole inside the picture: where the pointer goes past
+// an edge (into the window's or the page's bars), the tool stops at it.
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -38,4 +40,8 @@ protected:
 private:
   void OnPointerDown() final;
   void OnPointerUp() final;
+  // `v` moved in so that the tool's pictures stay inside the camera's view.
+  Engine::Vector3 InsidePicture(Engine::Vector3 v) const;
+
+  Engine::Vector2 halfSize_{};  // half the extent of the tool's pictures, taken at pick-up
 };

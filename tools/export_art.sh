@@ -28,10 +28,12 @@ read -r -d '' SIZES <<'EOF' || true
 background@64        5.625 10
 bg@64                5.625 10
 bowl                 3.4   2.0
+bowl_front           3.4   2.0
 bowl_water           2.8   0.8
 bowl_borax           2.8   0.8
 bowl_stirred         2.8   0.8
 brass                3.6   2.2
+brass_front          3.6   2.2
 brass_base           3.0   0.9
 brass_colored        3.0   0.9
 brass_rainbow        3.0   0.9

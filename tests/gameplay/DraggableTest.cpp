@@ -11,6 +11,7 @@
 #include "gameplay/SlimeWorld.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Collider2D.h"
+#include "platform/engine/SpriteRenderer.h"
 
 using namespace Engine;
 using namespace SlimeTest;
@@ -188,6 +189,35 @@ TEST_F(DraggableTool, ARefusalInAnyComponentPausesWithoutMoving) {
       EXPECT_TRUE(p == Vector3(1, 1, 0)) << "(x, y) of the answer, z = 0";
     }
   }
+}
+
+TEST(DraggedTool, StaysWholeInsideThePictureWhereThePointerLeavesIt) {
+  SlimeWorld w;
+  w.Quiet();
+  WaterCup* water = w.Reveal<WaterCup>("Water");
+  ASSERT_TRUE(water);
+  const Vector2 half = SlimeWorld::Get<SpriteRenderer>("WaterUpright")->sprite->worldSize() * 0.5f;
+  Camera* cam = w.gs()->Camera();
+  const float top = cam->orthographicSize, right = top * cam->aspect();
+  w.PressAt(SlimeWorld::Pos("Water"));
+  w.Frame();
+  // Screen points past each edge, as in the bars beside and above the picture.
+  const float W = static_cast<float>(Screen::width), H = static_cast<float>(Screen::height);
+  for (Vector2 pointer : {Vector2{-200, H / 2}, Vector2{W + 200, H / 2}, Vector2{W / 2, -300}, Vector2{W / 2, H + 300},
+                          Vector2{-50, -50}}) {
+    w.g.MoveTo(pointer);
+    w.Frames(2);
+    Vector3 p = SlimeWorld::Pos("Water");
+    EXPECT_GE(p.x - half.x, -right - 1e-4f) << pointer.x << "," << pointer.y;
+    EXPECT_LE(p.x + half.x, right + 1e-4f) << pointer.x << "," << pointer.y;
+    EXPECT_GE(p.y - half.y, -top - 1e-4f) << pointer.x << "," << pointer.y;
+    EXPECT_LE(p.y + half.y, top + 1e-4f) << pointer.x << "," << pointer.y;
+  }
+  // Inside the picture it follows the pointer exactly.
+  w.MoveTo({0.5f, 0.5f, 0});
+  w.Frames(2);
+  EXPECT_NEAR(SlimeWorld::Pos("Water").x, 0.5f, 1e-3f);
+  EXPECT_NEAR(SlimeWorld::Pos("Water").y, 0.5f, 1e-3f);
 }
 
 }  // namespace

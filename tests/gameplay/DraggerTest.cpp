@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/SlimeWorld.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -179,6 +180,22 @@ TEST_F(Stretcher, HandsStopAtTheirBoxesAndTheSlimeWithinItsScale) {
   EXPECT_NEAR(d->rhand->position().x, d->rMin->position().x, 1e-6);
   EXPECT_EQ(d->slime->localScale.x, d->slimeMin.x);
   EXPECT_GT(d->currentProgress, 6) << "pushing together gathers time as pulling apart does";
+}
+
+TEST_F(Stretcher, AtFullStretchBothHandsAndTheirSleevesAreInsideThePicture) {
+  d->targetTime = 1000;
+  Reveal();
+  Touch({{0, {200, 300}}, {1, {340, 300}}});
+  for (int i = 1; i <= 200; ++i) Touch({{0, {200.0f - 0.5f * i, 300}}, {1, {340, 300}}});
+  ASSERT_NEAR(d->lhand->position().x, d->lMin->position().x, 1e-6) << "at full stretch";
+  Camera* cam = w.gs()->Camera();
+  const float right = cam->orthographicSize * cam->aspect();
+  for (const char* hand : {"LeftHand", "RightHand"}) {
+    const float half = w.Get<SpriteRenderer>(hand)->sprite->worldSize().x / 2;
+    const float x = SlimeWorld::Pos(hand).x;
+    EXPECT_GE(x - half, -right) << hand;
+    EXPECT_LE(x + half, right) << hand;
+  }
 }
 
 // dt 0.25 keeps the sums exact: progress equal to the target never
