@@ -52,22 +52,7 @@ void GameState::PlaySoundFx(const Engine::Ref<Engine::AudioClip>& clip) {
   soundFx->Play();
 }
 
-void GameState::OnDestroy() {
-  cup = nullptr;
-  borax = water = nullptr;
-  brass = nullptr;
-  spoon = nullptr;
-  colorBottle = colorBottleRainBow = nullptr;
-  colorSpoon = nullptr;
-  brassRotator = nullptr;
-  dragger = nullptr;
-  tutorial = nullptr;
-  flash = restart = slimeFx = nullptr;
-  slimeResult = nullptr;
-  slimes.clear();
-  soundFx = nullptr;
-  _Camera = nullptr;
-}
+void GameState::OnDestroy() { _Camera = nullptr; }
 
 void GameState::ShowTutorial(int id) {
   if (isTutorialSkipped) return;

@@ -68,8 +68,9 @@ public:
   void BtnAudio();
 
 private:
-  // Lets go of every reference, so the old scene can be freed after a reload
-  // (the restart button refers back to this controller).
+  // Lets go of the cached camera. The engine clears the reflected fields'
+  // references itself, so the old scene can be freed after a reload (the
+  // restart button refers back to this controller).
   void OnDestroy() override;
 
   Engine::Ref<Engine::Camera> _Camera;

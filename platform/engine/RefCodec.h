@@ -1,12 +1,25 @@
 #pragma once
 // Codec for Ref<T>: scene objects and components by object id, assets by
-// path. Included by Reflection.h; not meant to be included on its own.
+// path; and which references point into the scene (assets do not: they live
+// for the process). Included by Reflection.h; not meant to be included on
+// its own.
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
 
 namespace Engine {
+
+template <class T>
+struct SceneRefs<Ref<T>> {
+  static constexpr bool held = std::is_base_of_v<SceneObject, T> || std::is_base_of_v<Component, T>;
+  static void Release(Ref<T>& r) { r = nullptr; }
+};
+template <class T>
+struct SceneRefs<std::vector<Ref<T>>> {
+  static constexpr bool held = SceneRefs<Ref<T>>::held;
+  static void Release(std::vector<Ref<T>>& list) { list.clear(); }
+};
 
 template <class T>
 std::string Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, LoadContext& ctx) {

@@ -65,6 +65,13 @@ const TypeInfo* Types::Of(const Object& o) {
   return it == byClass.end() ? nullptr : it->second;
 }
 
+void Types::ReleaseSceneRefs(Object& o) {
+  const TypeInfo* type = Of(o);
+  if (!type) return;
+  for (const FieldInfo* f : type->AllFields())
+    if (f->release) f->release(ErasePtr(&o));
+}
+
 Status Types::Check() {
   std::string problems;
   for (auto& [name, type] : Classes().byName) {

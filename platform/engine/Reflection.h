@@ -52,6 +52,9 @@ struct FieldInfo {
   // Returns an empty string on success, else what is wrong with the value.
   std::function<std::string(void* owner, const Json& value, LoadContext& ctx)> read;
   std::function<Json(const void* owner)> write;
+  // Clears what the field refers to in the scene (objects and components,
+  // alone or in lists); empty for fields that refer to nothing there.
+  std::function<void(void* owner)> release;
 };
 
 struct MethodInfo {
@@ -96,6 +99,9 @@ public:
   static std::string ReadFields(const TypeInfo& type, void* owner, const Json& json, LoadContext& ctx,
                                 const std::vector<std::string>& skip = {});
   static Json WriteFields(const TypeInfo& type, const void* owner);
+  // Clears every reflected field of the object that refers into the scene,
+  // so a destroyed object holds nothing of the scene alive.
+  static void ReleaseSceneRefs(Object& o);
 
 private:
   static TypeInfo& Insert(std::unique_ptr<TypeInfo> info, std::type_index cls);
@@ -131,6 +137,13 @@ const T* UnerasePtr(const void* p) {
 template <class T, class = void>
 struct Codec;
 
+// Whether a field's type refers into the scene, and how to let go of it
+// (specialised for references in RefCodec.h).
+template <class F>
+struct SceneRefs {
+  static constexpr bool held = false;
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -145,6 +158,8 @@ public:
       return Codec<F>::Read(value, UnerasePtr<T>(owner)->*member, ctx);
     };
     f.write = [member](const void* owner) { return Codec<F>::Write(UnerasePtr<T>(owner)->*member); };
+    if constexpr (SceneRefs<F>::held)
+      f.release = [member](void* owner) { SceneRefs<F>::Release(UnerasePtr<T>(owner)->*member); };
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/EngineState.h"
+#include "platform/engine/Reflection.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Transform.h"
 
@@ -178,9 +179,13 @@ void Scene::DestroyNow(SceneObject* o) {
     for (auto& c : o->components_) Disable(c.get());
   for (auto& c : o->components_)
     if (c->awoken_) c->OnDestroy();
-  // After every OnDestroy, so routines those hooks start end here too.
+  // After every OnDestroy, so routines those hooks start end here too, and
+  // the references they read are still set. What the components refer to in
+  // the scene is let go, so destroyed objects that refer to each other can
+  // still be freed.
   for (auto& c : o->components_) {
     Routines::StopAll(c.get());
+    Types::ReleaseSceneRefs(*c);
     c->MarkDestroyed();
   }
   o->MarkDestroyed();

@@ -12,6 +12,7 @@
 #include "engine/Probe.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
+#include "platform/engine/AudioClip.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/ParticleSystem.h"
@@ -330,6 +331,59 @@ TEST(EngineLifecycle, DestroyedObjectsAreFreedOnceNoReferenceIsLeft) {
   EngineFixture::Frames(1);
   EXPECT_EQ(scene.graveyardSize(), 0u);
   EXPECT_TRUE(Collider2D::All().empty());
+}
+
+// Refers to other objects through reflected fields, and to an asset.
+class Partner : public Component {
+public:
+  Ref<SceneObject> other;
+  Ref<Partner> partner;
+  std::vector<Ref<SceneObject>> crowd;
+  Ref<AudioClip> clip;
+  Ref<SceneObject> unlisted;  // not reflected: the engine does not know it
+  bool sawPartnerInOnDestroy = false;
+  static void Reflect(TypeBuilder<Partner>& t) {
+    t.Field("other", &Partner::other);
+    t.Field("partner", &Partner::partner);
+    t.Field("crowd", &Partner::crowd);
+    t.Field("clip", &Partner::clip);
+  }
+  void OnDestroy() override { sawPartnerInOnDestroy = !partner.IsNull(); }
+};
+
+TEST(EngineLifecycle, ADestroyedComponentLetsGoOfWhatItsFieldsReferToInTheScene) {
+  EngineFixture::UseFixtureAssets();
+  Types::Register<Partner>("Partner");
+  std::string error;
+  AudioClip* clip = Assets::Load<AudioClip>("sounds/click.wav", error);
+  ASSERT_NE(clip, nullptr) << error;
+  Scene& scene = Scene::Current();
+  Ref<SceneObject> a = SceneObject::Create("A"), b = SceneObject::Create("B"), c = SceneObject::Create("C");
+  Ref<Partner> pa(a->AddComponent<Partner>()), pb(b->AddComponent<Partner>());
+  pa->other = b;
+  pa->partner = pb;
+  pa->crowd = {b, c};
+  pa->clip = Ref<AudioClip>(clip);
+  pa->unlisted = c;
+  pb->other = a;  // a and b refer to each other
+  pb->partner = pa;
+
+  SceneObject::Destroy(a.Get());
+  SceneObject::Destroy(b.Get());
+  EngineFixture::Frames(1);
+  EXPECT_TRUE(pa->sawPartnerInOnDestroy) << "OnDestroy still reads its fields";
+  EXPECT_TRUE(pa->other.IsNull());
+  EXPECT_TRUE(pa->partner.IsNull());
+  EXPECT_TRUE(pa->crowd.empty());
+  EXPECT_TRUE(pb->other.IsNull());
+  EXPECT_EQ(pa->clip.Get(), clip) << "assets are not the scene's";
+  EXPECT_EQ(pa->unlisted.Get(), c.Get());
+  EXPECT_TRUE(c) << "only the destroyed let go; what they referred to lives on";
+
+  a = b = nullptr;
+  pa = pb = nullptr;
+  EngineFixture::Frames(1);
+  EXPECT_EQ(scene.graveyardSize(), 0u) << "the two that referred to each other are freed";
 }
 
 class LoadAsker : public Component {
