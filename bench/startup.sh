@@ -7,7 +7,10 @@
 #   2. processor time per frame of the window under Xvfb (an autoplayed game,
 #      frames paced at 60 per second), against the headless software frame
 #      (bench_render's Frame: the engine's step and the software renderer's
-#      picture at 540x960).
+#      picture at 540x960);
+#   3. closing the window: the backend's whole teardown against closing the
+#      sound device alone (the window goes first; the difference is what the
+#      window itself costs).
 #
 # Usage: bench/startup.sh [build-dir] [rounds]     (default: build/, 31 rounds)
 #
@@ -39,10 +42,10 @@ echo "   ldd $build/slime: $(ldd "$build/slime" | wc -l) libraries, SDL: $(ldd "
 awk '
   { wall[$1] = $2; cpu[$1] = $3; order[NR] = $1 }
   END {
-    printf "   %-11s %9s %9s %12s\n", "program", "wall", "cpu", "wall/trivial"
+    printf "   %-11s %9s %9s %12s %11s\n", "program", "wall", "cpu", "wall/trivial", "cpu/trivial"
     for (i = 1; i <= NR; i++) {
       n = order[i]
-      printf "   %-11s %9.2f %9.2f %11.2fx\n", n, wall[n], cpu[n], wall[n] / wall["trivial"]
+      printf "   %-11s %9.2f %9.2f %11.2fx %10.2fx\n", n, wall[n], cpu[n], wall[n] / wall["trivial"], cpu[n] / cpu["trivial"]
     }
   }' "$work/start.txt"
 
@@ -80,3 +83,13 @@ awk -v w="$window_ms" -v h="$headless_ms" 'BEGIN {
   printf "   headless software frame    %8.3f ms (bench_render Frame)\n", h
   printf "   window / headless          %8.2fx\n", w / h
 }'
+
+echo "== closing the window (bench_window, medians of 10, wall time)"
+if [ -x "$build/bench_window" ]; then
+  DISPLAY="$display" SDL_AUDIODRIVER=dummy "$build/bench_window" --benchmark_format=json 2>/dev/null |
+    awk -F'[:,]' '/"name": "WindowClose/ { n = "whole teardown of the window backend" }
+      /"name": "SoundDeviceClose/ { n = "the sound device alone" }
+      n && /"real_time"/ { gsub(/ /, "", $2); printf "   %-38s %8.2f ms\n", n, $2; n = "" }'
+else
+  echo "   skipped: $build/bench_window was not built (libbenchmark-dev)"
+fi
