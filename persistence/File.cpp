@@ -10,7 +10,7 @@
 #include "persistence/Device.h"
 #include "persistence/FileDelegate.h"
 #include "persistence/JsonText.h"
-#include "persistence/RecordStream.h"
+#include "persistence/SavedBytes.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Files.h"
 #include "platform/os/Threads.h"
@@ -40,51 +40,47 @@ struct Settings {
   }
 };
 
+// The project's key material, or why there is none.
+Engine::Result<CipherKeys> ProjectKeys() {
+  CipherKeys keys;
+  std::string error;
+  if (!Cryptography::Keys(keys, error)) return Engine::Error{error};
+  return keys;
+}
+
 // The bytes of a file holding `text` (the JSON text of an object).
-bool Pack(const std::string& text, bool encrypt, std::string& bytes, std::string& error) {
-  if (!encrypt) {
-    bytes = text;
-    return true;
-  }
-  std::string sealed;
-  if (!Cryptography::Encrypt(text, sealed, error)) return false;
-  std::optional<std::string> stream = RecordStream::Write(sealed);
-  if (!stream) {
-    error = "the object's text is too large for a saved file";
-    return false;
-  }
-  bytes = std::move(*stream);
-  return true;
+Engine::Result<std::string> Pack(const std::string& text, bool encrypt) {
+  if (!encrypt) return text;
+  Engine::Result<CipherKeys> keys = ProjectKeys();
+  if (!keys) return keys.error();
+  return SavedBytes::Seal(text, *keys);
 }
 
 // The JSON text that the file's bytes hold.
-bool Unpack(const std::string& bytes, bool encrypt, std::string& text, std::string& error) {
-  if (!encrypt) {
-    text = bytes;
-    return true;
-  }
-  std::string sealed;
-  if (!RecordStream::Read(bytes, sealed, error)) return false;
-  return Cryptography::Decrypt(sealed, text, error);
+Engine::Result<std::string> Unpack(const std::string& bytes, bool encrypt) {
+  if (!encrypt) return bytes;
+  Engine::Result<CipherKeys> keys = ProjectKeys();
+  if (!keys) return keys.error();
+  return SavedBytes::Unseal(bytes, *keys);
 }
 
 // Writes the file of the object whose JSON text writer(text, error) gives;
 // the error names the path.
 template <class TextWriter>
 Engine::Status WriteFile(const std::string& path, const TextWriter& writer, bool encrypt) {
-  std::string text, bytes, error;
-  if (!writer(text, error) || !Pack(text, encrypt, bytes, error)) return Engine::Error{path + ": " + error};
-  return Engine::Files::WriteAtomic(path, bytes);
+  std::string text, error;
+  if (!writer(text, error)) return Engine::Error{path + ": " + error};
+  Engine::Result<std::string> bytes = Pack(text, encrypt);
+  if (!bytes) return Engine::Error{path + ": " + bytes.error().message};
+  return Engine::Files::WriteAtomic(path, *bytes);
 }
 
 // Without key material no file can be read or written. That is no fault of
 // the file, so it must not be taken for an unreadable one and deleted.
 Engine::Status CheckKeys(const std::string& path, bool encrypt) {
   if (!encrypt) return {};
-  CipherKeys keys;
-  std::string error;
-  if (Cryptography::Keys(keys, error)) return {};
-  return Engine::Error{path + ": " + error};
+  if (Engine::Result<CipherKeys> keys = ProjectKeys(); !keys) return Engine::Error{path + ": " + keys.error().message};
+  return {};
 }
 
 // How an open ended: the failure, if any, and whether a file that the
@@ -115,8 +111,9 @@ OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn, bool first
   if (Engine::Status keys = CheckKeys(path, encrypt); !keys) return {keys, true};
   Engine::Result<std::string> bytes = Engine::Files::Read(path, kMaxFileSize);
   if (!bytes) return {bytes.error(), true};
-  std::string text, error;
-  if (Unpack(*bytes, encrypt, text, error) && record.ReadNew(text, error)) return {};
+  Engine::Result<std::string> text = Unpack(*bytes, encrypt);
+  std::string error;
+  if (text && record.ReadNew(*text, error)) return {};
   if (errorOn) Engine::Log::Error(kDeserializeError);
   if (Engine::Status deleted = Engine::Files::Delete(path); !deleted) return {deleted, false};
   return {writeFresh(), false};

@@ -17,9 +17,8 @@
 // deeper than what it was read from or than its type allows.
 
 #include <cstddef>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/base/Result.h"
 
@@ -32,7 +31,6 @@ constexpr std::size_t kMaxJsonDepth = 256;
 enum class JsonErrors { Detailed, PositionOnly };
 
 Engine::Status CheckJsonText(std::string_view text);
-Engine::Result<nlohmann::ordered_json> ParseJsonText(std::string_view text,
-                                                     JsonErrors errors = JsonErrors::Detailed);
+Engine::Result<nlohmann::ordered_json> ParseJsonText(std::string_view text, JsonErrors errors = JsonErrors::Detailed);
 
 }  // namespace Vesk

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds the read-path fuzzer (tests/fuzz/read_path_fuzzer.cpp) with clang's
-# libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, and runs it.
+# Builds the two fuzzers of the saved-file paths with clang's libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs each in turn:
+#   read_path_fuzzer   (tests/fuzz/read_path_fuzzer.cpp)   what reading a file passes through
+#   write_path_fuzzer  (tests/fuzz/write_path_fuzzer.cpp)  JSON text written and read back
 #
-#   tools/fuzz.sh [SECONDS]     run for SECONDS (default 30)
+#   tools/fuzz.sh [SECONDS]     run for SECONDS in all (default 30), shared evenly
 #
-# The build, the growing corpus and any crash input go to build-fuzz/ (or
-# $FUZZ_BUILD_DIR). The corpus starts from the saved-file fixtures. Exits
-# non-zero when the build fails or the fuzzer finds a crash, a leak, a
-# sanitizer report or a broken property.
+# The build, each fuzzer's growing corpus (corpus/ for the read path,
+# corpus-write/ for the write path) and any crash input go to build-fuzz/ (or
+# $FUZZ_BUILD_DIR). The corpora start from the saved-file fixtures. At most
+# FUZZ_JOBS (default: every core) compilers run at once. Exits non-zero when
+# the build fails or a fuzzer finds a crash, a leak, a sanitizer report or a
+# broken property.
 set -euo pipefail
 
 seconds="${1:-30}"
@@ -19,11 +23,13 @@ fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/setup.sh" clang libclang-rt-14-dev
 out="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
-mkdir -p "$out/corpus" "$out/crashes"
+mkdir -p "$out/corpus" "$out/corpus-write" "$out/crashes" "$out/obj"
 
+targets=(read_path_fuzzer write_path_fuzzer)
+# What both fuzzers link, besides their own source.
 sources=(
-  tests/fuzz/read_path_fuzzer.cpp
   persistence/RecordStream.cpp
+  persistence/SavedBytes.cpp
   persistence/Cryptography.cpp
   persistence/PrefsTables.cpp
   persistence/PrefsText.cpp
@@ -36,26 +42,43 @@ sources=(
   platform/engine/Math.cpp
 )
 
-echo "fuzz.sh: building $out/read_path_fuzzer" >&2
+echo "fuzz.sh: building ${targets[*]} in $out" >&2
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
        -fno-sanitize-recover=undefined -I"$root" -DSLIME_ASSET_DIR="\"$root/assets\"")
-objects=()
+jobs="${FUZZ_JOBS:-$(nproc)}"
 pids=()
-for src in "${sources[@]}"; do
-  obj="$out/obj/${src//\//_}.o"
-  mkdir -p "$out/obj"
-  objects+=("$obj")
-  clang++ "${flags[@]}" -c "$root/$src" -o "$obj" &
+compile() {
+  if (( ${#pids[@]} >= jobs )); then
+    wait "${pids[0]}" || { echo "fuzz.sh: build failed" >&2; exit 1; }
+    pids=("${pids[@]:1}")
+  fi
+  clang++ "${flags[@]}" -c "$root/$1" -o "$out/obj/${1//\//_}.o" &
   pids+=($!)
+}
+objects=()
+for src in "${sources[@]}"; do
+  compile "$src"
+  objects+=("$out/obj/${src//\//_}.o")
 done
+for target in "${targets[@]}"; do compile "tests/fuzz/$target.cpp"; done
 for pid in "${pids[@]}"; do
   wait "$pid" || { echo "fuzz.sh: build failed" >&2; exit 1; }
 done
-clang++ -fsanitize=fuzzer,address,undefined "${objects[@]}" -lcrypto -o "$out/read_path_fuzzer"
+for target in "${targets[@]}"; do
+  clang++ -fsanitize=fuzzer,address,undefined "$out/obj/tests_fuzz_$target.cpp.o" "${objects[@]}" -lcrypto \
+    -o "$out/$target"
+done
 
 cp -f "$root"/tests/fixtures/persistence/* "$out/corpus/"
+cp -f "$root"/tests/fixtures/persistence/* "$out/corpus-write/"
 
-echo "fuzz.sh: running for $seconds s" >&2
-"$out/read_path_fuzzer" "$out/corpus" \
-  -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$out/crashes/" -print_final_stats=1
+share=$(( seconds / ${#targets[@]} ))
+(( share > 0 )) || share=1
+for target in "${targets[@]}"; do
+  corpus="$out/corpus"
+  [ "$target" = read_path_fuzzer ] || corpus="$out/corpus-write"
+  echo "fuzz.sh: running $target for $share s" >&2
+  "$out/$target" "$corpus" \
+    -max_total_time="$share" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$out/crashes/$target-" -print_final_stats=1
+done

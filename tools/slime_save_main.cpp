@@ -21,7 +21,7 @@
 
 #include "persistence/Cryptography.h"
 #include "persistence/JsonText.h"
-#include "persistence/RecordStream.h"
+#include "persistence/SavedBytes.h"
 #include "platform/os/Files.h"
 
 namespace {
@@ -73,12 +73,12 @@ Engine::Status CheckTarget(const std::string& file) {
 }
 
 int Dump(const std::string& file, const Vesk::CipherKeys& keys) {
-  std::string base64, text, error;
   if (Engine::Status regular = CheckTarget(file); !regular) return Fail(regular.error().message);
   Engine::Result<std::string> bytes = Engine::Files::Read(file, kMaxFileSize);
   if (!bytes) return Fail(bytes.error().message);
-  if (!Vesk::RecordStream::Read(*bytes, base64, error)) return Fail(file + " is not a save file: " + error);
-  if (!Vesk::Cryptography::Decrypt(base64, keys, text, error)) return Fail(file + " is not a save file: " + error);
+  Engine::Result<std::string> unsealed = Vesk::SavedBytes::Unseal(*bytes, keys);
+  if (!unsealed) return Fail(file + " is not a save file: " + unsealed.error().message);
+  const std::string& text = *unsealed;
   if (!Json::accept(text))
     return Fail(file + " does not decipher to JSON text: it was written with other key material or is damaged");
   // Accepted is not yet readable: the text may nest deeper than any reader
@@ -101,11 +101,9 @@ int Write(const std::string& file, const Vesk::CipherKeys& keys) {
   if (!parsed) return Fail("standard input: " + parsed.error().message);
   const Json& json = *parsed;
   if (!json.is_object()) return Fail("standard input must hold one JSON object, not " + std::string(json.type_name()));
-  std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
-  std::string sealed, error;
-  if (!Vesk::Cryptography::Encrypt(text, keys, sealed, error)) return Fail(error);
-  auto bytes = Vesk::RecordStream::Write(sealed);
-  if (!bytes) return Fail("the JSON text is too large for a save file");
+  Engine::Result<std::string> bytes =
+      Vesk::SavedBytes::Seal(json.dump(-1, ' ', false, Json::error_handler_t::replace), keys);
+  if (!bytes) return Fail(bytes.error().message);
   if (Engine::Status written = Engine::Files::WriteAtomic(file, *bytes); !written) return Fail(written.error().message);
   return 0;
 }
