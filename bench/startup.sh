@@ -21,9 +21,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 rounds="${2:-31}"
 work="$(mktemp -d)"
-xvfb_pid=""
+. "$root/tools/private_display.sh"
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  private_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -58,13 +58,11 @@ if [ ! -x "$build/bench_render" ]; then
   echo "   skipped: $build/bench_render was not built (libbenchmark-dev)"
   exit 0
 fi
-display=":$((90 + RANDOM % 800))"
-Xvfb "$display" -screen 0 1280x1400x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
+if ! private_display_start 1280x1400x24; then
+  echo "   skipped: Xvfb did not start"
+  exit 0
+fi
+display="$private_display"
 # Processor time of the windowed program for N frames: the difference of two
 # lengths is the cost of the frames alone, without start-up and window opening.
 window_cpu() {

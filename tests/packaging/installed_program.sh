@@ -9,9 +9,9 @@ set -euo pipefail
 build="$(cd "$1" && pwd)"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 work="$(mktemp -d)"
-xvfb_pid=""
+. "$root/tools/private_display.sh"
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  private_display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -76,12 +76,9 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   echo "   skipped: no Xvfb"
   exit 0
 fi
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 800x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 20 -u "$fd" display || fail "Xvfb did not start"
+private_display_start 800x1000x24 || fail "Xvfb did not start"
 mkdir -p "$work/window/cwd"
-(cd "$work/window/cwd" && DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$work/prefix/bin/slime" --autoplay --frames 120 \
+(cd "$work/window/cwd" && DISPLAY="$private_display" SDL_AUDIODRIVER=dummy "$work/prefix/bin/slime" --autoplay --frames 120 \
   --data-dir "$work/window/data" --no-colour >"$work/window/out.txt" 2>&1) ||
   { cat "$work/window/out.txt" >&2; fail "the installed program failed in a window"; }
 if grep -i "without a window" "$work/window/out.txt"; then fail "the installed program opened no window"; fi
