@@ -213,6 +213,29 @@ test('a whole game played with touch, then restarted', { timeout: 300000 }, asyn
   }
 });
 
+test('a quick drag whose last moves and lift come between two frames still pours', async () => {
+  const phone = await openPhone(browser, site.url + '/');
+  try {
+    await phone.waitForEvent('ready');
+    const water = await phone.waitShown('Water', { touchable: true });
+    const target = await phone.object('Cup', 0.7, 1.6);
+    const at = (t) => ({ x: water.x + (target.x - water.x) * t, y: water.y + (target.y - water.y) * t });
+    await phone.touch('touchStart', [at(0)]);
+    await phone.nextFrame();
+    await phone.touch('touchMove', [at(0.1)]);
+    await phone.nextFrame();
+    // The rest of the way and the lift, sent together without waiting for a frame.
+    const rest = [];
+    for (let i = 2; i <= 10; i++) rest.push(phone.touch('touchMove', [at(i / 10)]));
+    rest.push(phone.touch('touchEnd', []));
+    await Promise.all(rest);
+    await phone.waitShown('Borax', { touchable: true, timeout: 20000 });
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.page.context().close();
+  }
+});
+
 test('a mouse plays too: the water cup dragged onto the bowl', async () => {
   const phone = await openPhone(browser, site.url + '/', {
     viewport: { width: 800, height: 600, deviceScaleFactor: 1 },

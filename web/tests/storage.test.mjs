@@ -136,6 +136,28 @@ test('preferences survive a reload of the page', async () => {
   }
 });
 
+test('the sound button\'s choice survives a reload of the page', async () => {
+  const phone = await open();
+  try {
+    const muted = () => call(phone, 'slime_prefs_get', 'string', ['bool', 'soundMuted']);
+    await phone.tap(await phone.waitShown('SoundButton', { touchable: true }));
+    await synced(phone);
+    assert.deepEqual(await muted(), { ok: true, value: true });
+    const url = phone.page.url();
+    await phone.page.reload();
+    await phone.page.waitForURL(url);
+    await phone.waitForEvent('ready');
+    assert.deepEqual(await muted(), { ok: true, value: true });
+    // And a tap turns the sound on again.
+    await phone.tap(await phone.waitShown('SoundButton', { touchable: true }));
+    await phone.frames(2);
+    assert.deepEqual(await muted(), { ok: true, value: false });
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.page.context().close();
+  }
+});
+
 test('hiding the page saves the preferences where a new page finds them', async () => {
   const phone = await open();
   try {
