@@ -6,7 +6,7 @@
 //
 //   Engine::Result<App::BackendChoice> run = App::MakeBackend(options);
 //   if (!run) { print run.error().message; exit 2; }
-//   ... Runtime::Frame(run->backend.get(), error) ...
+//   ... Runtime::Frame(run->backend.get()) ...
 //   if (Engine::Status s = run->finish(); !s) ...   // last screenshot, WAV file
 //
 // A window that cannot be opened is a warning: the run goes on headless.

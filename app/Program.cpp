@@ -78,9 +78,8 @@ long FrameCap(const Options& o, const Drivers& drivers, bool windowed) {
 
 // The main loop; the exit status of the frames.
 int RunFrames(Engine::Backend& backend, long cap, const Drivers& drivers) {
-  std::string error;
   for (long frame = 0; cap < 0 || frame < cap; ++frame) {
-    if (!Engine::Runtime::Frame(&backend, error)) return Report(kFailed, error);
+    if (Engine::Status ran = Engine::Runtime::Frame(&backend); !ran) return Report(kFailed, ran.error().message);
     if (Engine::Application::quitRequested || backend.QuitRequested()) break;
     if (drivers.Done()) break;
   }

@@ -23,8 +23,7 @@ void Prepare(const StartSettings& settings) {
 
 Engine::Status StartGame(const StartSettings& settings, Drivers& drivers) {
   if (settings.testAds) TestAdOverlay::Create(Vesk::UseTestVideoAds());
-  std::string error;
-  if (!Engine::Runtime::Start(0, error)) return Engine::Error{error};
+  if (Engine::Status started = Engine::Runtime::Start(0); !started) return started;
   if (drivers.script) {
     if (Engine::Status checked = drivers.script->Validate(); !checked) {
       Engine::Runtime::Shutdown();

@@ -97,13 +97,16 @@ bool BuildAnimators(std::string& error) {
   if (built) return controller != nullptr;
   built = true;
   BuildScene();
-  controller = AnimatorController::FromJsonText(
+  auto loaded = AnimatorController::FromJsonText(
       "bench.json",
       R"({"states": [{"name": "Wave", "length": 1, "loop": true, "curves": [
             {"path": "Arm/Hand", "property": "position.y", "keys": [[0, 0], [0.5, 1], [1, 0]]},
-            {"path": "Arm/Hand", "property": "rotation.z", "keys": [[0, 0], [1, 360]]}]}]})",
-      error);
-  if (!controller) return false;
+            {"path": "Arm/Hand", "property": "rotation.z", "keys": [[0, 0], [1, 360]]}]}]})");
+  if (!loaded) {
+    error = loaded.error().message;
+    return false;
+  }
+  controller = std::move(*loaded);
   for (int i = 0; i < kObjects; ++i) {
     Ref<SceneObject> body = SceneObject::Create("Body" + std::to_string(i));
     Ref<SceneObject> arm = SceneObject::Create("Arm");

@@ -48,9 +48,8 @@ bool Load(benchmark::State& state) {
   Input::FeedFingers({});
   Input::FeedFingers({});
   Input::FeedMouse({0, 0}, false);
-  std::string error;
-  if (!Runtime::Start(0, error)) {
-    state.SkipWithError(error.c_str());
+  if (Engine::Status started = Runtime::Start(0); !started) {
+    state.SkipWithError(started.error().message.c_str());
     return false;
   }
   return true;
@@ -65,8 +64,7 @@ bool Shown(const char* name) {
 bool PlayUntilShown(benchmark::State& state, const char* name) {
   App::Autoplay player(1);
   Runtime::inputHook = [&] { player.Tick(); };
-  std::string error;
-  for (int i = 0; i < 60 * 60 && !Shown(name); ++i) Runtime::Step(kDt, nullptr, error);
+  for (int i = 0; i < 60 * 60 && !Shown(name); ++i) (void)Runtime::Step(kDt, nullptr);
   Runtime::inputHook = nullptr;
   if (!Shown(name)) {
     state.SkipWithError((std::string(name) + " never appeared").c_str());
@@ -76,7 +74,6 @@ bool PlayUntilShown(benchmark::State& state, const char* name) {
 }
 
 void BM_WholeAutoplayedGame(benchmark::State& state) {
-  std::string error;
   long frames = 0;
   for (auto _ : state) {
     if (!Load(state)) return;
@@ -84,7 +81,7 @@ void BM_WholeAutoplayedGame(benchmark::State& state) {
     Runtime::inputHook = [&] { player.Tick(); };
     long n = 0;
     while (!player.Done() && n < 60 * 60 * 2) {
-      Runtime::Step(kDt, nullptr, error);
+      (void)Runtime::Step(kDt, nullptr);
       ++n;
     }
     Runtime::inputHook = nullptr;
@@ -110,16 +107,15 @@ void BM_FrameWhileStirring(benchmark::State& state) {
   App::Gestures g;
   Vector3 bowl = SceneObject::Find("Cup")->transform()->position() + Vector3(0, 1.3f, 0);
   Vector2 centre = App::Gestures::ToScreen(bowl);
-  std::string error;
   g.Press(App::Gestures::ToScreen(spoonObj->transform()->position()));
   g.Feed();
-  Runtime::Step(kDt, nullptr, error);
+  (void)Runtime::Step(kDt, nullptr);
   int i = 0;
   auto frame = [&] {
     float a = ++i * 0.16f;
     g.MoveTo({centre.x + 70 * std::cos(a), centre.y + 30 * std::sin(a)});
     g.Feed();
-    Runtime::Step(kDt, nullptr, error);
+    (void)Runtime::Step(kDt, nullptr);
   };
   for (int k = 0; k < 5; ++k) frame();
   for (auto _ : state) frame();
@@ -134,14 +130,13 @@ void BM_FrameWhileStretching(benchmark::State& state) {
   dragger->targetTime = 1e9f;
   App::Gestures g;
   Vector2 c = App::Gestures::ToScreen(draggerObj->transform()->position());
-  std::string error;
   int i = 0;
   auto frame = [&] {
     float u = static_cast<float>(++i % 48) / 48;
     float spread = 40 + 120 * (u < 0.5f ? u * 2 : 2 - u * 2);
     g.SetFingers({{0, {c.x - spread, c.y}}, {1, {c.x + spread, c.y}}});
     g.Feed();
-    Runtime::Step(kDt, nullptr, error);
+    (void)Runtime::Step(kDt, nullptr);
   };
   for (int k = 0; k < 5; ++k) frame();
   for (auto _ : state) frame();

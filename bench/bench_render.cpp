@@ -37,8 +37,8 @@ void ColdStartToFirstFrame(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     App::RegisterAllTypes();
     std::string error;
-    if (!Engine::Runtime::Start(0, error)) {
-      state.SkipWithError(error.c_str());
+    if (Engine::Status started = Engine::Runtime::Start(0); !started) {
+      state.SkipWithError(started.error().message.c_str());
       return;
     }
     Engine::Runtime::Step(1.0f / 60);

@@ -35,18 +35,17 @@ void WindowClose(benchmark::State& state) {
   App::RegisterAllTypes();
   for (auto _ : state) {
     state.PauseTiming();
-    std::string error;
     auto backend = Backends::DesktopBackend::Create();
     if (!backend) {
       state.SkipWithError(backend.error().message.c_str());
       return;
     }
-    if (!Engine::Runtime::Start(0, error)) {
-      state.SkipWithError(error.c_str());
+    if (Engine::Status started = Engine::Runtime::Start(0); !started) {
+      state.SkipWithError(started.error().message.c_str());
       return;
     }
     for (int i = 0; i < 10; ++i)
-      if (!Engine::Runtime::Frame(backend->get(), error)) break;
+      if (!Engine::Runtime::Frame(backend->get())) break;
     Engine::Runtime::Shutdown();
     state.ResumeTiming();
     backend->reset();

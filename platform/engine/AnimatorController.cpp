@@ -71,22 +71,20 @@ int AnimLayer::FindState(const std::string& n) const {
   return -1;
 }
 
-std::unique_ptr<AnimatorController> AnimatorController::LoadFromFile(const std::string& path, std::string& error) {
-  std::string text;
-  if (!Assets::ReadText(path, text, error)) return nullptr;
-  return FromJsonText(path, text, error);
+Result<std::unique_ptr<AnimatorController>> AnimatorController::LoadFromFile(const std::string& path) {
+  Result<std::string> text = Assets::ReadText(path);
+  if (!text) return text.error();
+  return FromJsonText(path, *text);
 }
 
-std::unique_ptr<AnimatorController> AnimatorController::FromJsonText(const std::string& path, const std::string& text,
-                                                                     std::string& error) {
-  Json j;
-  if (!SceneLoader::Parse(path, text, j, error)) return nullptr;
+Result<std::unique_ptr<AnimatorController>> AnimatorController::FromJsonText(const std::string& path,
+                                                                             const std::string& text) {
+  Result<Json> parsed = SceneLoader::Parse(path, text);
+  if (!parsed) return parsed.error();
+  const Json& j = *parsed;
   auto c = std::make_unique<AnimatorController>();
   Reader r{path, {}};
-  auto fail = [&]() -> std::unique_ptr<AnimatorController> {
-    error = r.error;
-    return nullptr;
-  };
+  auto fail = [&]() -> Result<std::unique_ptr<AnimatorController>> { return Error{r.error}; };
   if (!j.is_object()) {
     r.Fail("controller", "not a JSON object");
     return fail();

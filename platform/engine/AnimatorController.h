@@ -95,9 +95,9 @@ struct AnimLayer {
 
 class AnimatorController : public Asset {
 public:
-  static std::unique_ptr<AnimatorController> LoadFromFile(const std::string& path, std::string& error);
-  static std::unique_ptr<AnimatorController> FromJsonText(const std::string& path, const std::string& text,
-                                                          std::string& error);
+  [[nodiscard]] static Result<std::unique_ptr<AnimatorController>> LoadFromFile(const std::string& path);
+  [[nodiscard]] static Result<std::unique_ptr<AnimatorController>> FromJsonText(const std::string& path,
+                                                                                const std::string& text);
 
   std::vector<AnimParam> parameters;
   std::vector<AnimLayer> layers;  // at least one

@@ -17,16 +17,12 @@ std::string Assets::FullPath(const std::string& relative) {
   return Root() + "/" + relative;
 }
 
-bool Assets::ReadText(const std::string& relative, std::string& text, std::string& error) {
+Result<std::string> Assets::ReadText(const std::string& relative) {
   std::ifstream in(FullPath(relative), std::ios::binary);
-  if (!in) {
-    error = relative + ": file not found";
-    return false;
-  }
+  if (!in) return Error{relative + ": file not found"};
   std::ostringstream ss;
   ss << in.rdbuf();
-  text = ss.str();
-  return true;
+  return ss.str();
 }
 
 std::string Assets::NameOf(const std::string& path) {

@@ -3,18 +3,18 @@
 // loaded from files under assets/ by their path and kept for the process
 // (one loaded object per path).
 //
-//   std::string error;
-//   Sprite* s = Assets::Load<Sprite>("sprites/cup.png", error);
-//   if (!s) Log::Error(error);   // error names the file and what is wrong
+//   Result<Sprite*> s = Assets::Load<Sprite>("sprites/cup.png");
+//   if (!s) Log::Error(s.error().message);   // names the file and what is wrong
 //
 // Each asset class provides
-//   static std::unique_ptr<T> LoadFromFile(const std::string& path, std::string& error);
+//   static Result<std::unique_ptr<T>> LoadFromFile(const std::string& path);
 // where `path` is relative to the asset folder.
 
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Object.h"
 
 namespace Engine {
@@ -31,25 +31,25 @@ public:
   static std::string& Root();
   static std::string FullPath(const std::string& relative);
   // Reads a whole text file under the asset folder.
-  static bool ReadText(const std::string& relative, std::string& text, std::string& error);
+  [[nodiscard]] static Result<std::string> ReadText(const std::string& relative);
   // The name an asset file gives its object: the file name up to its first
   // dot ("sounds/Btn.wav" -> "Btn").
   static std::string NameOf(const std::string& path);
 
   template <class T>
-  static T* Load(const std::string& path, std::string& error) {
+  [[nodiscard]] static Result<T*> Load(const std::string& path) {
     auto& cache = Cache();
     auto it = cache.find(path);
     if (it != cache.end()) {
       T* t = dynamic_cast<T*>(it->second.get());
-      if (!t) error = path + ": already loaded as another kind of asset";
+      if (!t) return Error{path + ": already loaded as another kind of asset"};
       return t;
     }
-    std::unique_ptr<T> loaded = T::LoadFromFile(path, error);
-    if (!loaded) return nullptr;
-    loaded->path = path;
-    T* raw = loaded.get();
-    cache[path] = std::move(loaded);
+    Result<std::unique_ptr<T>> loaded = T::LoadFromFile(path);
+    if (!loaded) return loaded.error();
+    (*loaded)->path = path;
+    T* raw = loaded->get();
+    cache[path] = std::move(*loaded);
     return raw;
   }
 

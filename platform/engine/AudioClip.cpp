@@ -9,12 +9,9 @@ uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (sta
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
 
-std::unique_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std::string& error) {
+Result<std::unique_ptr<AudioClip>> AudioClip::LoadFromFile(const std::string& path) {
   std::ifstream in(Assets::FullPath(path), std::ios::binary);
-  if (!in) {
-    error = path + ": sound file not found";
-    return nullptr;
-  }
+  if (!in) return Error{path + ": sound file not found"};
   // One read of the whole file: a byte-at-a-time copy was most of the sound
   // loading at start-up.
   std::vector<uint8_t> bytes;
@@ -26,17 +23,14 @@ std::unique_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path, std:
     in.read(reinterpret_cast<char*>(bytes.data()), size);
     bytes.resize(static_cast<size_t>(in.gcount()));
   }
-  auto clip = FromWav(path, bytes, error);
-  if (clip) clip->name = Assets::NameOf(path);
+  Result<std::unique_ptr<AudioClip>> clip = FromWav(path, bytes);
+  if (clip) (*clip)->name = Assets::NameOf(path);
   return clip;
 }
 
-std::unique_ptr<AudioClip> AudioClip::FromWav(const std::string& what, const std::vector<uint8_t>& b,
-                                              std::string& error) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-    error = what + ": not a WAV file";
-    return nullptr;
-  }
+Result<std::unique_ptr<AudioClip>> AudioClip::FromWav(const std::string& what, const std::vector<uint8_t>& b) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) 
+    return Error{what + ": not a WAV file"};
   size_t pos = 12;
   int channels = 0, bits = 0, rate = 0, format = 0;
   const uint8_t* data = nullptr;
@@ -44,10 +38,8 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(const std::string& what, const std
   while (pos + 8 <= b.size()) {
     uint32_t size = U32(&b[pos + 4]);
     size_t body = pos + 8;
-    if (size > b.size() - body) {
-      error = what + ": truncated WAV chunk";
-      return nullptr;
-    }
+    if (size > b.size() - body) 
+      return Error{what + ": truncated WAV chunk"};
     if (std::memcmp(&b[pos], "fmt ", 4) == 0 && size >= 16) {
       format = U16(&b[body]);
       channels = U16(&b[body + 2]);
@@ -59,10 +51,8 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(const std::string& what, const std
     }
     pos = body + size + (size & 1);
   }
-  if (format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate <= 0 || !data) {
-    error = what + ": unsupported WAV (needs PCM, 8 or 16 bit, mono or stereo)";
-    return nullptr;
-  }
+  if (format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate <= 0 || !data) 
+    return Error{what + ": unsupported WAV (needs PCM, 8 or 16 bit, mono or stereo)"};
   auto clip = std::make_unique<AudioClip>();
   clip->frequency = rate;
   clip->channels_ = channels;

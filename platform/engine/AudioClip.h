@@ -23,10 +23,10 @@ namespace Engine {
 
 class AudioClip : public Asset {
 public:
-  static std::unique_ptr<AudioClip> LoadFromFile(const std::string& path, std::string& error);
+  [[nodiscard]] static Result<std::unique_ptr<AudioClip>> LoadFromFile(const std::string& path);
   // Parses WAV bytes; `what` names the source in errors.
-  static std::unique_ptr<AudioClip> FromWav(const std::string& what, const std::vector<uint8_t>& bytes,
-                                            std::string& error);
+  [[nodiscard]] static Result<std::unique_ptr<AudioClip>> FromWav(const std::string& what,
+                                                                  const std::vector<uint8_t>& bytes);
   static std::unique_ptr<AudioClip> FromSamples(const std::string& name, int rate, std::vector<float> samples);
 
   int frequency = 22050;

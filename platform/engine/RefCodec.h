@@ -29,10 +29,9 @@ std::string Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
   }
   if constexpr (std::is_base_of_v<Asset, T>) {
     if (!j.is_string()) return TypeError("an asset path", j);
-    std::string error;
-    T* a = Assets::Load<T>(j.get<std::string>(), error);
-    if (!a) return error;
-    v = Ref<T>(a);
+    Result<T*> a = Assets::Load<T>(j.get<std::string>());
+    if (!a) return a.error().message;
+    v = Ref<T>(*a);
     return {};
   } else if constexpr (std::is_same_v<T, SceneObject>) {
     SceneObject* o = nullptr;

@@ -20,12 +20,13 @@ Object* Resources::Load(const std::string& name, const TypeInfo& type) {
   std::string file = "resources/" + name + ".json";
   std::error_code ec;
   if (!std::filesystem::exists(Assets::FullPath(file), ec)) return nullptr;
-  std::string text, error;
-  Json j;
-  if (!Assets::ReadText(file, text, error) || !SceneLoader::Parse(file, text, j, error)) {
-    Log::Error(error);
+  Result<std::string> text = Assets::ReadText(file);
+  Result<Json> parsed = text ? SceneLoader::Parse(file, *text) : Result<Json>(text.error());
+  if (!parsed) {
+    Log::Error(parsed.error().message);
     return nullptr;
   }
+  const Json& j = *parsed;
   if (!type.create) {
     Log::Error(file + ": " + type.name + " cannot be created");
     return nullptr;

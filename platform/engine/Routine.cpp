@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/base/Catch.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/EngineState.h"
 #include "platform/engine/Log.h"
@@ -32,13 +33,9 @@ void Finish(RoutineState& s) {
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Exception in a frame routine: ") + e.what());
-  } catch (...) {
-    Log::Error("Exception in a frame routine");
-  }
+  // Called while the routine's exception is being handled: rethrown once more
+  // so it becomes a value, and a log line.
+  if (Status caught = Catch([] { throw; }); !caught) Log::Error(Explain("Exception in a frame routine", caught.error()));
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {

@@ -54,12 +54,9 @@ Backend* Runtime::backend() { return engine.backend; }
 
 Ref<SceneObject> Runtime::pressedObject() { return engine.pressed; }
 
-bool Runtime::Start(int buildIndex, std::string& error) {
-  if (Status types = Types::Check(); !types) {
-    error = types.error().message;
-    return false;
-  }
-  return SceneManager::LoadNow(buildIndex, error);
+Status Runtime::Start(int buildIndex) {
+  if (Status types = Types::Check(); !types) return types;
+  return SceneManager::LoadNow(buildIndex);
 }
 
 void Runtime::DispatchPointer() {
@@ -84,15 +81,16 @@ void Runtime::DispatchPointer() {
   }
 }
 
-bool Runtime::Frame(Backend* backend, std::string& error) {
+Status Runtime::Frame(Backend* backend) {
   float dt = backend ? backend->FrameDuration() : 1.0f / 60;
-  return Step(dt, backend, error);
+  return Step(dt, backend);
 }
 
-bool Runtime::Step(float dt, Backend* backend, std::string& error) {
+Status Runtime::Step(float dt, Backend* backend) {
   Scene& scene = Scene::Current();
   // 1. a scene load asked for during the previous frame
-  if (SceneManager::HasPendingLoad() && !SceneManager::CarryOutPendingLoad(error)) return false;
+  if (SceneManager::HasPendingLoad())
+    if (Status loaded = SceneManager::CarryOutPendingLoad(); !loaded) return loaded;
   // 2. time
   Time::Advance(dt);
   // 3. input and pointer hooks
@@ -114,12 +112,11 @@ bool Runtime::Step(float dt, Backend* backend, std::string& error) {
   // 10. end of frame  11. destructions
   Routines::RunEndOfFrameWaits();
   scene.CarryOutDestructions();
-  return true;
+  return {};
 }
 
 void Runtime::Step(float dt) {
-  std::string error;
-  if (!Step(dt, nullptr, error)) Log::Error(error);
+  if (Status s = Step(dt, nullptr); !s) Log::Error(s.error().message);
 }
 
 void Runtime::Shutdown() {

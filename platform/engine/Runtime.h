@@ -2,9 +2,8 @@
 // The main loop: one frame in the engine's documented order, over the one
 // engine state (EngineState.h) that Runtime owns.
 //
-//   std::string error;
-//   if (!Runtime::Start(0, error)) { ... }        // loads build index 0
-//   while (running) if (!Runtime::Frame(&backend, error)) { ... }
+//   if (Status s = Runtime::Start(0); !s) { ... }   // loads build index 0
+//   while (running) if (Status s = Runtime::Frame(&backend); !s) { ... }
 //   Runtime::Shutdown();                           // quit notification, unload, fresh state
 //
 // Tests drive frames directly: feed Input, then Runtime::Step(1/60.f). After
@@ -16,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Object.h"
 
@@ -28,11 +28,11 @@ class Runtime {
 public:
   // Types are checked first: a class registered before its base, or with a
   // base never registered, stops the start with both names.
-  static bool Start(int buildIndex, std::string& error);
+  [[nodiscard]] static Status Start(int buildIndex);
   // One frame with the backend's frame duration and input.
-  static bool Frame(Backend* backend, std::string& error);
+  [[nodiscard]] static Status Frame(Backend* backend);
   // One frame of `dt` seconds; `backend` may be null (input fed by the caller).
-  static bool Step(float dt, Backend* backend, std::string& error);
+  [[nodiscard]] static Status Step(float dt, Backend* backend);
   // Convenience for tests: logs a failed scene load as an error.
   static void Step(float dt = 1.0f / 60);
   // Quit notification, every object destroyed, then the state made fresh.

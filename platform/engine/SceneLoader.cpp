@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "platform/base/Catch.h"
+
 #include "platform/engine/Asset.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -18,35 +20,57 @@ struct Pending {
   SceneObject* object;
 };
 
+// Builds one file's objects: Create makes each object with its own fields,
+// components and children; Fill then reads the components' fields, once
+// every object of the file exists for references to name.
 class Builder {
 public:
   explicit Builder(std::string file) : file_(std::move(file)) {}
 
+  Status Create(const Json& j, Transform* parent, std::vector<SceneObject*>& all) {
+    Result<std::string> name = CheckEntry(j);
+    if (!name) return name.error();
+    Ref<SceneObject> ref = SceneObject::Create(*name);
+    SceneObject* o = ref.Get();
+    all.push_back(o);
+    if (Status placed = Place(j, o, parent); !placed) return placed;
+    if (Status made = AddComponents(j, o); !made) return made;
+    return CreateChildren(j, o, all);
+  }
+
+  Status Fill() {
+    LoadContext ctx{file_, [this](const std::string& id) -> SceneObject* {
+                      auto it = ids_.find(id);
+                      return it == ids_.end() ? nullptr : it->second;
+                    }};
+    for (auto& p : pending_) {
+      std::string err = Types::ReadFields(*p.type, ErasePtr(static_cast<Object*>(p.component)), *p.json, ctx,
+                                          {"type", "enabled"});
+      if (!err.empty()) return Error{Where(p.object->name) + ", component '" + p.type->name + "', " + err};
+    }
+    return {};
+  }
+
+private:
   std::string Where(const std::string& object) const { return file_ + ": object '" + object + "'"; }
 
-  bool Create(const Json& j, Transform* parent, std::vector<SceneObject*>& all, std::string& error) {
-    if (!j.is_object()) {
-      error = file_ + ": an object entry is not a JSON object";
-      return false;
-    }
+  // An object entry is a JSON object with a name and only known keys; its name.
+  Result<std::string> CheckEntry(const Json& j) const {
+    if (!j.is_object()) return Error{file_ + ": an object entry is not a JSON object"};
     static const char* known[] = {"name", "id", "active", "layer", "position", "rotation", "scale", "components",
                                   "children", "keep"};
     std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-    if (name.empty()) {
-      error = file_ + ": an object has no \"name\"";
-      return false;
-    }
+    if (name.empty()) return Error{file_ + ": an object has no \"name\""};
     for (auto& [k, v] : j.items()) {
       bool ok = false;
       for (auto* n : known) ok |= (k == n);
-      if (!ok) {
-        error = Where(name) + ": unknown key '" + k + "'";
-        return false;
-      }
+      if (!ok) return Error{Where(name) + ": unknown key '" + k + "'"};
     }
-    Ref<SceneObject> ref = SceneObject::Create(name);
-    SceneObject* o = ref.Get();
-    all.push_back(o);
+    return name;
+  }
+
+  // The object's own fields: id, layer, transform, active and keep flags.
+  Status Place(const Json& j, SceneObject* o, Transform* parent) {
     LoadContext none{file_, nullptr};
     std::string err, field;
     auto read = [&](const char* key, auto& out) {
@@ -64,79 +88,52 @@ public:
     read("active", active);
     bool keep = false;
     read("keep", keep);
-    if (!err.empty()) {
-      error = Where(name) + ", field '" + field + "': " + err;
-      return false;
-    }
-    if (ids_.count(o->id)) {
-      error = Where(name) + ": id '" + o->id + "' is used twice";
-      return false;
-    }
+    if (!err.empty()) return Error{Where(o->name) + ", field '" + field + "': " + err};
+    if (ids_.count(o->id)) return Error{Where(o->name) + ": id '" + o->id + "' is used twice"};
     ids_[o->id] = o;
     if (parent) t->SetParent(parent, false);
     o->SetActive(active);
     if (keep) SceneObject::DontDestroyOnLoad(o);
-    if (j.contains("components")) {
-      const Json& cs = j["components"];
-      if (!cs.is_array()) {
-        error = Where(name) + ": \"components\" is not a list";
-        return false;
-      }
-      for (const Json& c : cs) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-          error = Where(name) + ": a component has no \"type\"";
-          return false;
-        }
-        std::string typeName = c["type"].get<std::string>();
-        const TypeInfo* type = Types::Find(typeName);
-        if (!type || !type->isComponent || !type->create) {
-          error = Where(name) + ": unknown component type '" + typeName + "'";
-          return false;
-        }
-        std::unique_ptr<Object> made = type->create();
-        auto* comp = static_cast<Component*>(made.release());
-        o->Attach(std::unique_ptr<Component>(comp));
-        if (c.contains("enabled")) {
-          bool en = true;
-          std::string e2 = Codec<bool>::Read(c["enabled"], en, none);
-          if (!e2.empty()) {
-            error = Where(name) + ", component '" + typeName + "', field 'enabled': " + e2;
-            return false;
-          }
-          comp->SetEnabled(en);
-        }
-        pending_.push_back({comp, type, &c, o});
-      }
-    }
-    if (j.contains("children")) {
-      const Json& ch = j["children"];
-      if (!ch.is_array()) {
-        error = Where(name) + ": \"children\" is not a list";
-        return false;
-      }
-      for (const Json& c : ch)
-        if (!Create(c, t, all, error)) return false;
-    }
-    return true;
+    return {};
   }
 
-  bool Fill(std::string& error) {
-    LoadContext ctx{file_, [this](const std::string& id) -> SceneObject* {
-                      auto it = ids_.find(id);
-                      return it == ids_.end() ? nullptr : it->second;
-                    }};
-    for (auto& p : pending_) {
-      std::string err = Types::ReadFields(*p.type, ErasePtr(static_cast<Object*>(p.component)), *p.json, ctx,
-                                          {"type", "enabled"});
-      if (!err.empty()) {
-        error = Where(p.object->name) + ", component '" + p.type->name + "', " + err;
-        return false;
+  // Makes each listed component by type name and sets its enabled flag; its
+  // other fields wait for Fill.
+  Status AddComponents(const Json& j, SceneObject* o) {
+    if (!j.contains("components")) return {};
+    const Json& cs = j["components"];
+    if (!cs.is_array()) return Error{Where(o->name) + ": \"components\" is not a list"};
+    LoadContext none{file_, nullptr};
+    for (const Json& c : cs) {
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        return Error{Where(o->name) + ": a component has no \"type\""};
+      std::string typeName = c["type"].get<std::string>();
+      const TypeInfo* type = Types::Find(typeName);
+      if (!type || !type->isComponent || !type->create)
+        return Error{Where(o->name) + ": unknown component type '" + typeName + "'"};
+      std::unique_ptr<Object> made = type->create();
+      auto* comp = static_cast<Component*>(made.release());
+      o->Attach(std::unique_ptr<Component>(comp));
+      if (c.contains("enabled")) {
+        bool en = true;
+        std::string e2 = Codec<bool>::Read(c["enabled"], en, none);
+        if (!e2.empty()) return Error{Where(o->name) + ", component '" + typeName + "', field 'enabled': " + e2};
+        comp->SetEnabled(en);
       }
+      pending_.push_back({comp, type, &c, o});
     }
-    return true;
+    return {};
   }
 
-private:
+  Status CreateChildren(const Json& j, SceneObject* o, std::vector<SceneObject*>& all) {
+    if (!j.contains("children")) return {};
+    const Json& ch = j["children"];
+    if (!ch.is_array()) return Error{Where(o->name) + ": \"children\" is not a list"};
+    for (const Json& c : ch)
+      if (Status made = Create(c, o->transform(), all); !made) return made;
+    return {};
+  }
+
   std::string file_;
   std::map<std::string, SceneObject*> ids_;
   std::vector<Pending> pending_;
@@ -144,56 +141,44 @@ private:
 
 }  // namespace
 
-bool SceneLoader::Parse(const std::string& file, const std::string& text, Json& out, std::string& error) {
-  try {
-    out = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    error = file + ": malformed JSON: " + e.what();
-    return false;
-  }
-  return true;
+Result<Json> SceneLoader::Parse(const std::string& file, const std::string& text) {
+  Json out;
+  if (Status parsed = Catch([&] { out = Json::parse(text); }); !parsed)
+    return Error{file + ": malformed JSON: " + parsed.error().message};
+  return out;
 }
 
-bool SceneLoader::Build(const std::string& file, const Json& objects, std::vector<SceneObject*>& roots,
-                        std::string& error) {
-  if (!objects.is_array()) {
-    error = file + ": \"objects\" is not a list";
-    return false;
-  }
+Result<std::vector<SceneObject*>> SceneLoader::Build(const std::string& file, const Json& objects) {
+  if (!objects.is_array()) return Error{file + ": \"objects\" is not a list"};
   Scene& scene = Scene::Current();
   scene.BeginBuild();
   Builder b(file);
-  std::vector<SceneObject*> all;
-  bool ok = true;
+  std::vector<SceneObject*> all, roots;
+  Status built;
   for (const Json& j : objects) {
     size_t before = all.size();
-    if (!b.Create(j, nullptr, all, error)) {
-      ok = false;
-      break;
-    }
+    built = b.Create(j, nullptr, all);
+    if (!built) break;
     if (all.size() > before) roots.push_back(all[before]);
   }
-  if (ok) ok = b.Fill(error);
-  if (!ok) {
-    roots.clear();
+  if (built) built = b.Fill();
+  if (!built) {
     scene.DiscardBuild(all);
-    return false;
+    return built.error();
   }
   scene.EndBuild(all);
-  return true;
+  return roots;
 }
 
-bool SceneLoader::LoadSceneFile(const std::string& file, std::string& error) {
-  std::string text;
-  if (!Assets::ReadText(file, text, error)) return false;
-  Json j;
-  if (!Parse(file, text, j, error)) return false;
-  if (!j.is_object() || !j.contains("objects")) {
-    error = file + ": a scene file needs an \"objects\" list";
-    return false;
-  }
-  std::vector<SceneObject*> roots;
-  return Build(file, j["objects"], roots, error);
+Status SceneLoader::LoadSceneFile(const std::string& file) {
+  Result<std::string> text = Assets::ReadText(file);
+  if (!text) return text.error();
+  Result<Json> j = Parse(file, *text);
+  if (!j) return j.error();
+  if (!j->is_object() || !j->contains("objects")) return Error{file + ": a scene file needs an \"objects\" list"};
+  Result<std::vector<SceneObject*>> roots = Build(file, (*j)["objects"]);
+  if (!roots) return roots.error();
+  return {};
 }
 
 }  // namespace Engine

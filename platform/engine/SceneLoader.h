@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Reflection.h"
 
 namespace Engine {
@@ -29,13 +30,12 @@ class SceneObject;
 class SceneLoader {
 public:
   // Parses JSON text, with an error naming the file and the position.
-  static bool Parse(const std::string& file, const std::string& text, Json& out, std::string& error);
+  [[nodiscard]] static Result<Json> Parse(const std::string& file, const std::string& text);
   // Builds the objects of `objects` (an array) into the current scene and
   // wakes the active ones. Returns the top-level objects built.
-  static bool Build(const std::string& file, const Json& objects, std::vector<SceneObject*>& roots,
-                    std::string& error);
+  [[nodiscard]] static Result<std::vector<SceneObject*>> Build(const std::string& file, const Json& objects);
   // Loads a scene file (relative to the asset folder) into the current scene.
-  static bool LoadSceneFile(const std::string& file, std::string& error);
+  [[nodiscard]] static Status LoadSceneFile(const std::string& file);
 };
 
 }  // namespace Engine

@@ -17,45 +17,38 @@ void SceneManager::LoadScene(int buildIndex) { Loads().pending = buildIndex; }
 bool SceneManager::HasPendingLoad() { return Loads().pending >= 0; }
 int SceneManager::activeSceneIndex() { return Loads().active; }
 
-bool SceneManager::ReadBuildList(std::vector<std::string>& scenes, std::string& error) {
-  std::string text;
+Result<std::vector<std::string>> SceneManager::ReadBuildList() {
   const std::string file = "scenes/build.json";
-  if (!Assets::ReadText(file, text, error)) return false;
-  Json j;
-  if (!SceneLoader::Parse(file, text, j, error)) return false;
-  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
-    error = file + ": needs a \"scenes\" list";
-    return false;
-  }
-  for (auto& s : j["scenes"]) {
-    if (!s.is_string()) {
-      error = file + ": scene entries are file names";
-      return false;
-    }
+  Result<std::string> text = Assets::ReadText(file);
+  if (!text) return text.error();
+  Result<Json> j = SceneLoader::Parse(file, *text);
+  if (!j) return j.error();
+  if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array())
+    return Error{file + ": needs a \"scenes\" list"};
+  std::vector<std::string> scenes;
+  for (auto& s : (*j)["scenes"]) {
+    if (!s.is_string()) return Error{file + ": scene entries are file names"};
     scenes.push_back(s.get<std::string>());
   }
-  return true;
+  return scenes;
 }
 
-bool SceneManager::LoadNow(int buildIndex, std::string& error) {
+Status SceneManager::LoadNow(int buildIndex) {
   Loads().pending = -1;
-  std::vector<std::string> scenes;
-  if (!ReadBuildList(scenes, error)) return false;
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) {
-    error = "scenes/build.json: no scene with build index " + std::to_string(buildIndex);
-    return false;
-  }
+  Result<std::vector<std::string>> scenes = ReadBuildList();
+  if (!scenes) return scenes.error();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes->size()))
+    return Error{"scenes/build.json: no scene with build index " + std::to_string(buildIndex)};
   Scene::Current().UnloadForLoad();
   if (Trace::enabled) Trace::Emit("scene", {{"index", buildIndex}});
-  if (!SceneLoader::LoadSceneFile("scenes/" + scenes[buildIndex], error)) return false;
+  if (Status loaded = SceneLoader::LoadSceneFile("scenes/" + (*scenes)[buildIndex]); !loaded) return loaded;
   Loads().active = buildIndex;
-  return true;
+  return {};
 }
 
-bool SceneManager::CarryOutPendingLoad(std::string& error) {
-  if (Loads().pending < 0) return true;
-  int index = Loads().pending;
-  return LoadNow(index, error);
+Status SceneManager::CarryOutPendingLoad() {
+  if (Loads().pending < 0) return {};
+  return LoadNow(Loads().pending);
 }
 
 }  // namespace Engine

@@ -10,18 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
+
 namespace Engine {
 
 class SceneManager {
 public:
   static void LoadScene(int buildIndex);
   static bool HasPendingLoad();
-  // Carries out a requested load; false (with the error) when it failed.
-  static bool CarryOutPendingLoad(std::string& error);
+  // Carries out a requested load; the error names what failed.
+  [[nodiscard]] static Status CarryOutPendingLoad();
   // Loads at once (the program's first scene, tests).
-  static bool LoadNow(int buildIndex, std::string& error);
+  [[nodiscard]] static Status LoadNow(int buildIndex);
   static int activeSceneIndex();
-  static bool ReadBuildList(std::vector<std::string>& scenes, std::string& error);
+  // The scene files of the build list, in build-index order.
+  [[nodiscard]] static Result<std::vector<std::string>> ReadBuildList();
 };
 
 }  // namespace Engine

@@ -9,20 +9,14 @@
 
 namespace Engine {
 
-std::unique_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, std::string& error) {
+Result<std::unique_ptr<Sprite>> Sprite::LoadFromFile(const std::string& path) {
   std::string full = Assets::FullPath(path);
   int w = 0, h = 0, comp = 0;
   FILE* f = std::fopen(full.c_str(), "rb");
-  if (!f) {
-    error = path + ": image file not found";
-    return nullptr;
-  }
+  if (!f) return Error{path + ": image file not found"};
   int ok = stbi_info_from_file(f, &w, &h, &comp);
   std::fclose(f);
-  if (!ok || w <= 0 || h <= 0) {
-    error = path + ": not a readable PNG image";
-    return nullptr;
-  }
+  if (!ok || w <= 0 || h <= 0) return Error{path + ": not a readable PNG image"};
   auto s = std::make_unique<Sprite>();
   s->width = w;
   s->height = h;

@@ -18,7 +18,7 @@ namespace Engine {
 
 class Sprite : public Asset {
 public:
-  static std::unique_ptr<Sprite> LoadFromFile(const std::string& path, std::string& error);
+  [[nodiscard]] static Result<std::unique_ptr<Sprite>> LoadFromFile(const std::string& path);
   // A sprite made in memory (tests, generated pictures).
   static std::unique_ptr<Sprite> FromPixels(const std::string& name, int width, int height,
                                             std::vector<uint8_t> rgba, float pixelsPerUnit);

@@ -6,29 +6,27 @@
 
 namespace Engine {
 
-std::unique_ptr<Template> Template::LoadFromFile(const std::string& path, std::string& error) {
-  std::string text;
-  if (!Assets::ReadText(path, text, error)) return nullptr;
+Result<std::unique_ptr<Template>> Template::LoadFromFile(const std::string& path) {
+  Result<std::string> text = Assets::ReadText(path);
+  if (!text) return text.error();
+  Result<Json> parsed = SceneLoader::Parse(path, *text);
+  if (!parsed) return parsed.error();
+  if (!parsed->is_object()) return Error{path + ": a template file holds one object"};
   auto t = std::make_unique<Template>();
-  if (!SceneLoader::Parse(path, text, t->json_, error)) return nullptr;
-  if (!t->json_.is_object()) {
-    error = path + ": a template file holds one object";
-    return nullptr;
-  }
+  t->json_ = std::move(*parsed);
   t->name = t->json_.value("name", std::string());
   return t;
 }
 
 Ref<SceneObject> Template::Instantiate() const {
-  std::vector<SceneObject*> roots;
-  std::string error;
   Json list = Json::array();
   list.push_back(json_);
-  if (!SceneLoader::Build(path, list, roots, error) || roots.empty()) {
-    Log::Error(error);
+  Result<std::vector<SceneObject*>> roots = SceneLoader::Build(path, list);
+  if (!roots) {
+    Log::Error(roots.error().message);
     return {};
   }
-  return Ref<SceneObject>(roots[0]);
+  return roots->empty() ? Ref<SceneObject>() : Ref<SceneObject>((*roots)[0]);
 }
 
 }  // namespace Engine

@@ -14,7 +14,7 @@ namespace Engine {
 
 class Template : public Asset {
 public:
-  static std::unique_ptr<Template> LoadFromFile(const std::string& path, std::string& error);
+  [[nodiscard]] static Result<std::unique_ptr<Template>> LoadFromFile(const std::string& path);
 
   // Builds a copy in the current scene; null (and an error line) when the
   // template's content is bad.

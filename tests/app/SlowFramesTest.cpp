@@ -19,6 +19,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "tests/platform/RenderDisplay.h"
+#include "support/Succeeds.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
     }
     backend_ = std::make_unique<Slow>(*window_);
     std::string error;
-    ASSERT_TRUE(Engine::Runtime::Start(0, error)) << error;
+    ASSERT_TRUE(Succeeds(Engine::Runtime::Start(0)));
   }
   void TearDown() override {
     Engine::Runtime::Shutdown();
@@ -63,7 +64,7 @@ protected:
 
   void Frames(int n) {
     std::string error;
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(Engine::Runtime::Frame(backend_.get(), error)) << error;
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(Succeeds(Engine::Runtime::Frame(backend_.get())));
   }
   static Engine::SceneObject* Obj(const std::string& name) { return Engine::SceneObject::Find(name).Get(); }
 

@@ -23,6 +23,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Trace.h"
 #include "tests/platform/RenderDisplay.h"
+#include "support/Succeeds.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(WindowGame, AWholeGameIsPlayedWithTheMouseAndFingersFromTheWaterCupToTheRes
     if (j["event"] == "activate") shown.push_back(j["object"].get<std::string>());
   });
   std::string error;
-  ASSERT_TRUE(Engine::Runtime::Start(0, error)) << error;
+  ASSERT_TRUE(Succeeds(Engine::Runtime::Start(0)));
   ThroughSdl sdl(*window);
   App::Gestures::route = &sdl;
   App::Autoplay player(1);
@@ -126,15 +127,15 @@ TEST(WindowGame, AWholeGameIsPlayedWithTheMouseAndFingersFromTheWaterCupToTheRes
   // window polls.
   for (; frames < 60 * 120 && !player.Done(); ++frames) {
     player.Tick();
-    ASSERT_TRUE(Engine::Runtime::Frame(&backend, error)) << error;
+    ASSERT_TRUE(Succeeds(Engine::Runtime::Frame(&backend)));
   }
   EXPECT_TRUE(player.Done()) << "the game did not reach the restart in " << frames << " frames";
   // The next game begins.
-  for (int i = 0; i < 120; ++i) ASSERT_TRUE(Engine::Runtime::Frame(&backend, error)) << error;
+  for (int i = 0; i < 120; ++i) ASSERT_TRUE(Succeeds(Engine::Runtime::Frame(&backend)));
 
   TempDir dir;
   window->RequestScreenshot(dir.File("end.png"));
-  ASSERT_TRUE(Engine::Runtime::Frame(&backend, error)) << error;
+  ASSERT_TRUE(Succeeds(Engine::Runtime::Frame(&backend)));
   EXPECT_EQ(window->screenshotError(), "");
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(dir.File("end.png").c_str(), &w, &h, &n, 3);

@@ -14,6 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Time.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 
@@ -48,8 +49,9 @@ protected:
     EngineFixture::UseFixtureAssets();
     Types::Register<EventProbe>("EventProbe");
     std::string error;
-    controller = Assets::Load<AnimatorController>("controllers/events.json", error);
-    ASSERT_NE(controller, nullptr) << error;
+    Engine::Result<AnimatorController*> controllerLoaded = Assets::Load<AnimatorController>("controllers/events.json");
+    ASSERT_TRUE(Succeeds(controllerLoaded));
+    controller = *controllerLoaded;
     object = SceneObject::Create("Bowl");
     object->AddComponent<EventProbe>();
     animator = object->AddComponent<Animator>();
@@ -128,8 +130,9 @@ TEST(EngineAnimatorSetup, AControllerGivenAfterTheComponentWasAddedStillPlays) {
   EngineFixture::UseFixtureAssets();
   Types::Register<EventProbe>("EventProbe");
   std::string error;
-  auto* controller = Assets::Load<AnimatorController>("controllers/events.json", error);
-  ASSERT_NE(controller, nullptr) << error;
+  Engine::Result<AnimatorController*> controllerLoaded = Assets::Load<AnimatorController>("controllers/events.json");
+  ASSERT_TRUE(Succeeds(controllerLoaded));
+  auto* controller = *controllerLoaded;
   Ref<SceneObject> o = SceneObject::Create("Late");
   o->AddComponent<EventProbe>();
   Animator* a = o->AddComponent<Animator>();  // OnEnable runs here, with no controller yet
@@ -166,10 +169,10 @@ std::string CurveController(const std::string& property) {
 TEST(EngineAnimatorCurves, EachPropertyFollowsItsCurveOnTheObjectAtItsPath) {
   for (const CurveCase& c : kCurveCases) {
     SCOPED_TRACE(c.property);
-    std::string error;
-    std::unique_ptr<AnimatorController> controller =
-        AnimatorController::FromJsonText("curve.json", CurveController(c.property), error);
-    ASSERT_NE(controller, nullptr) << error;
+    Result<std::unique_ptr<AnimatorController>> loaded =
+        AnimatorController::FromJsonText("curve.json", CurveController(c.property));
+    ASSERT_TRUE(Succeeds(loaded));
+    std::unique_ptr<AnimatorController> controller = std::move(*loaded);
     Ref<SceneObject> body = SceneObject::Create("Body");
     Ref<SceneObject> arm = SceneObject::Create("Arm");
     Ref<SceneObject> hand = SceneObject::Create("Hand");
@@ -187,8 +190,10 @@ TEST(EngineAnimatorCurves, EachPropertyFollowsItsCurveOnTheObjectAtItsPath) {
 }
 
 TEST(EngineAnimatorCurves, AnUnknownPropertyStopsTheLoadAndNamesIt) {
-  std::string error;
-  EXPECT_EQ(AnimatorController::FromJsonText("curve.json", CurveController("colour.a"), error), nullptr);
+  Result<std::unique_ptr<AnimatorController>> loaded =
+      AnimatorController::FromJsonText("curve.json", CurveController("colour.a"));
+  ASSERT_FALSE(loaded);
+  const std::string& error = loaded.error().message;
   EXPECT_NE(error.find("curve.json"), std::string::npos) << error;
   EXPECT_NE(error.find("unknown curve property 'colour.a'"), std::string::npos) << error;
 }

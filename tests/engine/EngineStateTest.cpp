@@ -20,6 +20,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 
@@ -54,7 +55,7 @@ void RunFirstEngine() {
   EngineFixture::UseFixtureAssets();
   Probe::RegisterType();
   std::string error;
-  ASSERT_TRUE(Runtime::Start(0, error)) << error;
+  ASSERT_TRUE(Succeeds(Runtime::Start(0)));
   EngineFixture::MakeCamera();
   Ref<SceneObject> target = SceneObject::Create("Target");
   target->AddComponent<CircleCollider2D>()->radius = 1;
@@ -101,15 +102,15 @@ TEST(EngineState, ASecondEngineInTheSameProcessStartsFresh) {
   Probe::journal.clear();
   int ticksBefore = ticks;
   std::string error;
-  ASSERT_TRUE(Runtime::Start(0, error)) << error;
+  ASSERT_TRUE(Succeeds(Runtime::Start(0)));
   EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
   Ref<SceneObject> fresh = SceneObject::Create("Fresh");
   fresh->AddComponent<Probe>();
   {
     NullBackend backend;
     EXPECT_EQ(Runtime::backend(), &backend);
-    ASSERT_TRUE(Runtime::Frame(&backend, error)) << error;
-    ASSERT_TRUE(Runtime::Frame(&backend, error)) << error;
+    ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
+    ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
   }
   EXPECT_EQ(Runtime::backend(), nullptr) << "a backend leaves the state when it goes";
   EXPECT_EQ(Time::frameCount, 2u);

@@ -20,6 +20,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 
@@ -84,8 +85,9 @@ TEST(EngineLifecycle, OneFrameRunsThePhasesInOrder) {
   r->AddComponent<Recorder>();
   r->AddComponent<CircleCollider2D>()->radius = 1;
   std::string error;
-  auto* controller = Assets::Load<AnimatorController>("controllers/events.json", error);
-  ASSERT_NE(controller, nullptr) << error;
+  Engine::Result<AnimatorController*> controllerLoaded = Assets::Load<AnimatorController>("controllers/events.json");
+  ASSERT_TRUE(Succeeds(controllerLoaded));
+  auto* controller = *controllerLoaded;
   r->AddComponent<Animator>()->controller = Ref<AnimatorController>(controller);
 
   Ref<SceneObject> fx = SceneObject::Create("Fx");
@@ -108,13 +110,13 @@ TEST(EngineLifecycle, OneFrameRunsThePhasesInOrder) {
   };
   RecordingBackend backend;
 
-  ASSERT_TRUE(Runtime::Frame(&backend, error)) << error;
+  ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
   EXPECT_FLOAT_EQ(Time::deltaTime, 0.1f);
   EXPECT_EQ(order, (std::vector<std::string>{"poll", "input-hook", "press", "start", "update", "animation-event",
                                              "particles-stopped", "gui", "present", "end-of-frame", "destroy"}));
   order.clear();
   held = false;
-  ASSERT_TRUE(Runtime::Frame(&backend, error)) << error;
+  ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
   EXPECT_EQ(order, (std::vector<std::string>{"poll", "input-hook", "release", "update", "routine", "gui", "present",
                                              "end-of-frame"}));
   Runtime::inputHook = nullptr;
@@ -355,8 +357,9 @@ TEST(EngineLifecycle, ADestroyedComponentLetsGoOfWhatItsFieldsReferToInTheScene)
   EngineFixture::UseFixtureAssets();
   Types::Register<Partner>("Partner");
   std::string error;
-  AudioClip* clip = Assets::Load<AudioClip>("sounds/click.wav", error);
-  ASSERT_NE(clip, nullptr) << error;
+  Engine::Result<AudioClip*> clipLoaded = Assets::Load<AudioClip>("sounds/click.wav");
+  ASSERT_TRUE(Succeeds(clipLoaded));
+  AudioClip* clip = *clipLoaded;
   Scene& scene = Scene::Current();
   Ref<SceneObject> a = SceneObject::Create("A"), b = SceneObject::Create("B"), c = SceneObject::Create("C");
   Ref<Partner> pa(a->AddComponent<Partner>()), pb(b->AddComponent<Partner>());
@@ -425,7 +428,7 @@ TEST(EngineLifecycle, ASceneLoadKeepsWhatIsMarkedAndDestroysTheRest) {
   EngineFixture::UseFixtureAssets();
   Probe::RegisterType();
   std::string error;
-  ASSERT_TRUE(SceneManager::LoadNow(0, error)) << error;
+  ASSERT_TRUE(Succeeds(SceneManager::LoadNow(0)));
   Ref<SceneObject> stay = SceneObject::Find("Stay"), stayChild = SceneObject::Find("StayChild");
   Ref<SceneObject> go = SceneObject::Find("Go"), goChild = SceneObject::Find("GoChild");
   Ref<SceneObject> sleeper = SceneObject::Find("Sleeper");
@@ -470,8 +473,9 @@ TEST(EngineLifecycle, ASceneLoadKeepsWhatIsMarkedAndDestroysTheRest) {
 TEST(EngineLifecycle, ABadBuildIndexIsAnErrorAndLeavesTheSceneAlone) {
   EngineFixture::UseFixtureAssets();
   Ref<SceneObject> here = SceneObject::Create("Here");
-  std::string error;
-  EXPECT_FALSE(SceneManager::LoadNow(9, error));
+  Status loaded = SceneManager::LoadNow(9);
+  EXPECT_FALSE(loaded);
+  const std::string& error = loaded.error().message;
   EXPECT_NE(error.find("scenes/build.json"), std::string::npos) << error;
   EXPECT_NE(error.find("9"), std::string::npos) << error;
   EXPECT_TRUE(here);

@@ -14,6 +14,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/Template.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 
@@ -49,8 +50,9 @@ TEST(EngineLoaderErrors, ABadSceneNamesWhatIsWrongAndLeavesNothingBehind) {
   for (const BadFile& bad : kBadScenes) {
     SCOPED_TRACE(bad.file);
     Probe::journal.clear();
-    std::string error;
-    EXPECT_FALSE(SceneLoader::LoadSceneFile(bad.file, error));
+    Status loaded = SceneLoader::LoadSceneFile(bad.file);
+    EXPECT_FALSE(loaded);
+    const std::string& error = loaded.error().message;
     for (const std::string& m : bad.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
 
     ASSERT_EQ(Scene::Current().objects().size(), 1u) << "only the object that was there before";
@@ -84,13 +86,13 @@ TEST(EngineLoaderErrors, AFailedLoadByBuildIndexIsReportedByTheFrame) {
 
 TEST(EngineLoaderErrors, ABadTemplateMakesNoCopy) {
   EngineFixture::UseFixtureAssets();
-  std::string error;
-  EXPECT_EQ(Assets::Load<Template>("templates/None.json", error), nullptr);
-  EXPECT_NE(error.find("templates/None.json"), std::string::npos) << error;
+  Result<Template*> none = Assets::Load<Template>("templates/None.json");
+  ASSERT_FALSE(none);
+  EXPECT_NE(none.error().message.find("templates/None.json"), std::string::npos) << none.error().message;
 
-  error.clear();
-  Template* broken = Assets::Load<Template>("templates/Broken.json", error);
-  ASSERT_NE(broken, nullptr) << error;
+  Engine::Result<Template*> brokenLoaded = Assets::Load<Template>("templates/Broken.json");
+  ASSERT_TRUE(Succeeds(brokenLoaded));
+  Template* broken = *brokenLoaded;
   LogCapture log;
   size_t objectsBefore = Scene::Current().objects().size();
   Ref<SceneObject> copy = broken->Instantiate();
@@ -102,8 +104,9 @@ TEST(EngineLoaderErrors, ABadTemplateMakesNoCopy) {
     EXPECT_NE(line.find(m), std::string::npos) << line;
   EXPECT_EQ(Scene::Current().objects().size(), objectsBefore);
 
-  Template* good = Assets::Load<Template>("templates/Shape.json", error);
-  ASSERT_NE(good, nullptr) << error;
+  Engine::Result<Template*> goodLoaded = Assets::Load<Template>("templates/Shape.json");
+  ASSERT_TRUE(Succeeds(goodLoaded));
+  Template* good = *goodLoaded;
   Ref<SceneObject> a = good->Instantiate(), b = good->Instantiate();
   ASSERT_TRUE(a && b);
   EXPECT_NE(a.Get(), b.Get());

@@ -77,9 +77,9 @@ TEST(EngineTypes, ABaseRegisteredLateOrNeverStopsTheStartNamingBothTypes) {
     EXPECT_EQ(checked.error().message, c.expected) << c.what;
 
     EngineFixture::UseFixtureAssets();
-    std::string error;
-    EXPECT_FALSE(Runtime::Start(0, error)) << c.what;
-    EXPECT_EQ(error, c.expected) << c.what;
+    Status started = Runtime::Start(0);
+    EXPECT_FALSE(started) << c.what;
+    EXPECT_EQ(started.error().message, c.expected) << c.what;
     EXPECT_TRUE(Scene::Current().objects().empty()) << c.what << ": nothing is loaded";
 
     Types::Register<Hammer>("Sledge", "Anvil");  // put right for the next case

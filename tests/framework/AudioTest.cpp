@@ -11,6 +11,7 @@
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 using Vesk::Audio;
@@ -21,10 +22,9 @@ namespace {
 const std::string kInitLine = "<color=#0000ffff>Audio Initialized</color>";
 
 AudioClip* Clip(const std::string& path) {
-  std::string error;
-  AudioClip* c = Assets::Load<AudioClip>(path, error);
-  EXPECT_NE(c, nullptr) << error;
-  return c;
+  Result<AudioClip*> c = Assets::Load<AudioClip>(path);
+  EXPECT_TRUE(Succeeds(c));
+  return c.value_or(nullptr);
 }
 
 std::vector<const AudioClip*> Playing() {
@@ -38,7 +38,7 @@ protected:
   void SetUp() override {
     EngineFixture::UseFixtureAssets();
     std::string error;
-    ASSERT_TRUE(SceneManager::LoadNow(1, error)) << error;
+    ASSERT_TRUE(Succeeds(SceneManager::LoadNow(1)));
     ASSERT_TRUE(Audio::soundEffect);
     ASSERT_TRUE(Audio::backgroundMusic);
   }

@@ -12,6 +12,7 @@
 #include "framework/Pool.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 using Vesk::Pool;
@@ -47,7 +48,7 @@ protected:
   void SetUp() override {
     EngineFixture::UseFixtureAssets();
     std::string error;
-    ASSERT_TRUE(SceneManager::LoadNow(2, error)) << error;
+    ASSERT_TRUE(Succeeds(SceneManager::LoadNow(2)));
     ASSERT_TRUE(Pool::IsInitialized);
   }
   LogCapture log;

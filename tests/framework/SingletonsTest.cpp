@@ -15,6 +15,7 @@
 #include "gameplay/GameInfo.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 
@@ -83,7 +84,7 @@ protected:
 
 TEST_F(FrameworkSingletons, TheLastSingletonToWakeWins) {
   std::string error;
-  ASSERT_TRUE(SceneManager::LoadNow(3, error)) << error;
+  ASSERT_TRUE(Succeeds(SceneManager::LoadNow(3)));
   Ref<SceneObject> b = SceneObject::Find("HubB");
   ASSERT_TRUE(Hub::instance);
   EXPECT_EQ(Hub::instance->sceneObject(), b.Get());
@@ -111,7 +112,7 @@ TEST_F(FrameworkSingletons, TheLastSingletonToWakeWins) {
 
 TEST_F(FrameworkSingletons, TheFirstManagerCopyIsKeptAndLaterCopiesRemoveThemselves) {
   std::string error;
-  ASSERT_TRUE(SceneManager::LoadNow(3, error)) << error;
+  ASSERT_TRUE(Succeeds(SceneManager::LoadNow(3)));
   Ref<Boss> first = Boss::instance;
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->sceneObject()->keepAcrossLoads());
@@ -163,7 +164,7 @@ TEST_F(FrameworkSingletons, ScriptonInitMakesAndLogsOnceAndAgainAfterDestruction
   // It survives a scene load.
   EngineFixture::UseFixtureAssets();
   std::string error;
-  ASSERT_TRUE(SceneManager::LoadNow(3, error)) << error;
+  ASSERT_TRUE(Succeeds(SceneManager::LoadNow(3)));
   EXPECT_TRUE(first);
 
   SceneObject::Destroy(first.Get());

@@ -37,6 +37,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
 #include "platform/engine/Transform.h"
+#include "support/Succeeds.h"
 
 namespace SlimeTest {
 
@@ -99,9 +100,9 @@ public:
 
   SlimeWorld() {
     Engine::Runtime::inputHook = nullptr;
-    std::string e;
-    loaded = Engine::Runtime::Start(0, e);
-    EXPECT_TRUE(loaded) << e;
+    Engine::Status started = Engine::Runtime::Start(0);
+    loaded = started.ok();
+    EXPECT_TRUE(Succeeds(started));
   }
   ~SlimeWorld() { Engine::Runtime::inputHook = nullptr; }
   SlimeWorld(const SlimeWorld&) = delete;

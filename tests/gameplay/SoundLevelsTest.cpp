@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/AudioClip.h"
+#include "support/Succeeds.h"
 
 namespace {
 
@@ -43,9 +44,9 @@ TEST(SoundLevels, EveryClipIsWithinThreeDecibelsOfTheMiddleOneAndTheWinIsNotQuie
   std::map<std::string, Level> levels;
   for (const auto& e : std::filesystem::directory_iterator(SLIME_ASSET_DIR "/sounds")) {
     if (e.path().extension() != ".wav") continue;
-    std::string error;
-    auto clip = Engine::AudioClip::LoadFromFile(e.path().string(), error);
-    ASSERT_TRUE(clip) << error;
+    auto clipLoaded = Engine::AudioClip::LoadFromFile(e.path().string());
+    ASSERT_TRUE(Succeeds(clipLoaded));
+    auto clip = std::move(*clipLoaded);
     levels[e.path().stem().string()] = Measure(*clip);
   }
   ASSERT_GE(levels.size(), 9u);

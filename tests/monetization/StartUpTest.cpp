@@ -19,6 +19,7 @@
 #include "platform/engine/SceneObject.h"
 #include "support/FakeAdMob.h"
 #include "support/FakeVideoAds.h"
+#include "support/Succeeds.h"
 
 using Vesk::AdType;
 using Vesk::Monetization;
@@ -33,7 +34,7 @@ constexpr int kAdMobOnlyScene = 2;     // AdMobInitiator
 
 void Load(int index) {
   std::string error;
-  ASSERT_TRUE(Engine::SceneManager::LoadNow(index, error)) << error;
+  ASSERT_TRUE(Succeeds(Engine::SceneManager::LoadNow(index)));
 }
 
 int ObjectsNamed(const std::string& name) {

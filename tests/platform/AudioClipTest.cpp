@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/AudioClip.h"
+#include "support/Succeeds.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ class AudioClipDecodes : public ::testing::TestWithParam<Decoded> {};
 
 TEST_P(AudioClipDecodes, TheLengthBeforeAndTheSamplesOnFirstUse) {
   const Decoded& d = GetParam();
-  std::string error;
-  auto clip = AudioClip::FromWav(d.name, Wav(d.channels, d.bits, d.rate, d.data), error);
-  ASSERT_TRUE(clip) << error;
+  auto clipLoaded = AudioClip::FromWav(d.name, Wav(d.channels, d.bits, d.rate, d.data));
+  ASSERT_TRUE(Succeeds(clipLoaded));
+  auto clip = std::move(*clipLoaded);
   EXPECT_EQ(clip->frequency, d.rate);
   EXPECT_EQ(clip->sampleCount(), d.samples.size());
   EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(d.samples.size()) / static_cast<float>(d.rate));
@@ -83,9 +84,9 @@ TEST(AudioClip, ThreadsAskingAtOnceGetOneDecoding) {
     data.push_back(static_cast<uint8_t>(i));
     data.push_back(static_cast<uint8_t>(i >> 8));
   }
-  std::string error;
-  auto clip = AudioClip::FromWav("ramp", Wav(1, 16, 44100, data), error);
-  ASSERT_TRUE(clip) << error;
+  auto clipLoaded = AudioClip::FromWav("ramp", Wav(1, 16, 44100, data));
+  ASSERT_TRUE(Succeeds(clipLoaded));
+  auto clip = std::move(*clipLoaded);
   const std::vector<float>* seen[4] = {};
   std::vector<std::thread> threads;
   for (auto& s : seen) threads.emplace_back([&] { s = &clip->samples(); });
@@ -109,9 +110,9 @@ TEST(AudioClip, ABadFileIsAnErrorWhenItLoads) {
       {Wav(1, 16, 8000, {0, 0}, 3), "x.wav: unsupported WAV (needs PCM, 8 or 16 bit, mono or stereo)"},
   };
   for (const Bad& c : cases) {
-    std::string error;
-    EXPECT_FALSE(AudioClip::FromWav("x.wav", c.bytes, error));
-    EXPECT_EQ(error, c.error);
+    auto clip = AudioClip::FromWav("x.wav", c.bytes);
+    ASSERT_FALSE(clip);
+    EXPECT_EQ(clip.error().message, c.error);
   }
 }
 

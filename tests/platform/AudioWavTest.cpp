@@ -15,6 +15,7 @@
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneObject.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 
@@ -66,7 +67,7 @@ TEST_P(AudioWavLength, IsFrameDurationTimesFrames) {
   Backends::HeadlessBackend backend(l.dt);
   std::string error;
   ASSERT_TRUE(backend.RecordWav(dir.File("run.wav"), error)) << error;
-  for (int i = 0; i < l.frames; ++i) ASSERT_TRUE(Runtime::Frame(&backend, error)) << error;
+  for (int i = 0; i < l.frames; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
   ASSERT_TRUE(backend.Finish(error)) << error;
 
   Wav w = Read(dir.File("run.wav"));
@@ -95,9 +96,9 @@ TEST(AudioWav, HoldsWhatWasPlayedWhereItWasPlayed) {
   Backends::HeadlessBackend backend(1.0f / 60);
   std::string error;
   ASSERT_TRUE(backend.RecordWav(dir.File("run.wav"), error)) << error;
-  for (int i = 0; i < 10; ++i) Runtime::Frame(&backend, error);
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
   src->PlayOneShot(clip.get());
-  for (int i = 0; i < 20; ++i) Runtime::Frame(&backend, error);
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
   ASSERT_TRUE(backend.Finish(error)) << error;
 
   Wav w = Read(dir.File("run.wav"));

@@ -14,6 +14,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Scene.h"
 #include "tests/platform/RenderScene.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 using RenderScene::Near;
@@ -288,11 +289,12 @@ TEST(DrawList, NothingButTheBackgroundWithoutAnythingToDraw) {
 TEST(DrawList, ASpriteThatCannotBeDecodedDrawsNothingAndNamesItsFile) {
   Assets::Root() = SLIME_FIXTURE_DIR "/render/assets";
   RenderScene::Camera();
-  std::string error;
-  Sprite* broken = Assets::Load<Sprite>("sprites/broken.png", error);
-  ASSERT_TRUE(broken) << error;  // the header is fine; the pixels are not
-  Sprite* red = Assets::Load<Sprite>("sprites/red.png", error);
-  ASSERT_TRUE(red) << error;
+  auto brokenLoaded = Assets::Load<Sprite>("sprites/broken.png");
+  ASSERT_TRUE(Succeeds(brokenLoaded));  // the header is fine; the pixels are not
+  Sprite* broken = std::move(*brokenLoaded);
+  auto redLoaded = Assets::Load<Sprite>("sprites/red.png");
+  ASSERT_TRUE(Succeeds(redLoaded));
+  Sprite* red = std::move(*redLoaded);
   RenderScene::SpriteObject("Broken", broken, {0, 0, 0}, 5);
   RenderScene::SpriteObject("Red", red, {2, 0, 0});
   LogCapture log;

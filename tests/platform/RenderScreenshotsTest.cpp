@@ -16,6 +16,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "tests/platform/RenderScene.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 
@@ -64,7 +65,7 @@ TEST(StepScreenshots, HalfASecondAfterEachStepObjectAndOnceAtTheEnd) {
   auto frame = [&](int n) {
     for (int i = 0; i < n; ++i) {
       marker->transform()->localPosition.x = static_cast<float>(Time::frameCount + 1) / 96;
-      ASSERT_TRUE(Runtime::Frame(&backend, error)) << error;
+      ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
     }
   };
   frame(10);

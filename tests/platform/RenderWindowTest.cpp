@@ -19,6 +19,7 @@
 #include "platform/engine/Time.h"
 #include "tests/platform/RenderDisplay.h"
 #include "tests/platform/RenderScene.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 
@@ -37,7 +38,7 @@ protected:
 
   void Frames(int n) {
     std::string error;
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(Runtime::Frame(backend_.get(), error)) << error;
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(backend_.get())));
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   static void Key(SDL_Keycode key, bool down) {

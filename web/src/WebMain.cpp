@@ -63,12 +63,11 @@ void Fail(const std::string& error) {
 void Frame() {
   WebState& web = State();
   const double start = emscripten_get_now();
-  std::string error;
-  bool ok = false;
-  if (Engine::Status ran = Engine::Catch([&] { ok = Engine::Runtime::Frame(web.backend.get(), error); }); !ran)
-    error = Engine::Explain("the frame failed", ran.error());
-  if (!ok) {
-    Fail(error);
+  Engine::Status frame;
+  if (Engine::Status ran = Engine::Catch([&] { frame = Engine::Runtime::Frame(web.backend.get()); }); !ran)
+    frame = Engine::Error{Engine::Explain("the frame failed", ran.error())};
+  if (!frame) {
+    Fail(frame.error().message);
     emscripten_cancel_main_loop();
     return;
   }

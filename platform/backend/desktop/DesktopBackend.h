@@ -6,7 +6,7 @@
 //
 //   Engine::Result<std::unique_ptr<DesktopBackend>> backend = Backends::DesktopBackend::Create();
 //   if (!backend) ...;                                         // no window: the error says why
-//   while (!(*backend)->QuitRequested()) Runtime::Frame(backend->get(), error);
+//   while (!(*backend)->QuitRequested()) (void)Runtime::Frame(backend->get());
 //
 // Keys and buttons:
 //   mouse (left button)   the pointer; on its own it is finger 0 when fingers are emulated

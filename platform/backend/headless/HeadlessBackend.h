@@ -6,7 +6,7 @@
 //   Backends::HeadlessBackend backend(1.0f / 60);
 //   backend.RecordScreenshots("shots", error);   // optional: PNGs of the game's steps
 //   backend.RecordWav("run.wav", error);         // optional: the sound, in game time
-//   ... Runtime::Frame(&backend, error) ...
+//   ... Runtime::Frame(&backend) ...
 //   backend.Finish(error);                       // the last screenshot, the WAV file
 
 #include <functional>

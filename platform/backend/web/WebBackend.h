@@ -4,7 +4,7 @@
 // page's life cycle. The browser owns the main loop: the web program hands
 // one frame at a time to emscripten_set_main_loop, which calls
 //
-//   Runtime::Frame(&backend, error);
+//   Runtime::Frame(&backend);
 //   backend.AfterFrame();            // writes changed saved data to IndexedDB
 //
 // Hiding the page (another tab, the phone's home button) raises
