@@ -53,7 +53,6 @@ protected:
       window_ = std::move(*created);
     }
     backend_ = std::make_unique<Slow>(*window_);
-    std::string error;
     ASSERT_TRUE(Succeeds(Engine::Runtime::Start(0)));
   }
   void TearDown() override {
@@ -63,7 +62,6 @@ protected:
   }
 
   void Frames(int n) {
-    std::string error;
     for (int i = 0; i < n; ++i) ASSERT_TRUE(Succeeds(Engine::Runtime::Frame(backend_.get())));
   }
   static Engine::SceneObject* Obj(const std::string& name) { return Engine::SceneObject::Find(name).Get(); }

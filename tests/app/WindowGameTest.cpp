@@ -117,7 +117,6 @@ TEST(WindowGame, AWholeGameIsPlayedWithTheMouseAndFingersFromTheWaterCupToTheRes
   Engine::Trace::SetSink([&](const Engine::Trace::Json& j) {
     if (j["event"] == "activate") shown.push_back(j["object"].get<std::string>());
   });
-  std::string error;
   ASSERT_TRUE(Succeeds(Engine::Runtime::Start(0)));
   ThroughSdl sdl(*window);
   App::Gestures::route = &sdl;

@@ -48,7 +48,6 @@ protected:
   void SetUp() override {
     EngineFixture::UseFixtureAssets();
     Types::Register<EventProbe>("EventProbe");
-    std::string error;
     Engine::Result<AnimatorController*> controllerLoaded = Assets::Load<AnimatorController>("controllers/events.json");
     ASSERT_TRUE(Succeeds(controllerLoaded));
     controller = *controllerLoaded;
@@ -129,7 +128,6 @@ TEST_F(EngineAnimator, ReactivatingStartsAgainFromTheDefaultState) {
 TEST(EngineAnimatorSetup, AControllerGivenAfterTheComponentWasAddedStillPlays) {
   EngineFixture::UseFixtureAssets();
   Types::Register<EventProbe>("EventProbe");
-  std::string error;
   Engine::Result<AnimatorController*> controllerLoaded = Assets::Load<AnimatorController>("controllers/events.json");
   ASSERT_TRUE(Succeeds(controllerLoaded));
   auto* controller = *controllerLoaded;

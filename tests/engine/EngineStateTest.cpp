@@ -54,7 +54,6 @@ public:
 void RunFirstEngine() {
   EngineFixture::UseFixtureAssets();
   Probe::RegisterType();
-  std::string error;
   ASSERT_TRUE(Succeeds(Runtime::Start(0)));
   EngineFixture::MakeCamera();
   Ref<SceneObject> target = SceneObject::Create("Target");
@@ -101,7 +100,6 @@ TEST(EngineState, ASecondEngineInTheSameProcessStartsFresh) {
   // The second engine: its own scene, its own clock, no routine of the first.
   Probe::journal.clear();
   int ticksBefore = ticks;
-  std::string error;
   ASSERT_TRUE(Succeeds(Runtime::Start(0)));
   EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
   Ref<SceneObject> fresh = SceneObject::Create("Fresh");

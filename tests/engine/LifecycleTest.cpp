@@ -84,7 +84,6 @@ TEST(EngineLifecycle, OneFrameRunsThePhasesInOrder) {
   Ref<SceneObject> r = SceneObject::Create("Recorder");
   r->AddComponent<Recorder>();
   r->AddComponent<CircleCollider2D>()->radius = 1;
-  std::string error;
   Engine::Result<AnimatorController*> controllerLoaded = Assets::Load<AnimatorController>("controllers/events.json");
   ASSERT_TRUE(Succeeds(controllerLoaded));
   auto* controller = *controllerLoaded;
@@ -356,7 +355,6 @@ public:
 TEST(EngineLifecycle, ADestroyedComponentLetsGoOfWhatItsFieldsReferToInTheScene) {
   EngineFixture::UseFixtureAssets();
   Types::Register<Partner>("Partner");
-  std::string error;
   Engine::Result<AudioClip*> clipLoaded = Assets::Load<AudioClip>("sounds/click.wav");
   ASSERT_TRUE(Succeeds(clipLoaded));
   AudioClip* clip = *clipLoaded;
@@ -427,7 +425,6 @@ TEST(EngineLifecycle, ALoadAskedForDuringAFrameHappensAtTheStartOfTheNext) {
 TEST(EngineLifecycle, ASceneLoadKeepsWhatIsMarkedAndDestroysTheRest) {
   EngineFixture::UseFixtureAssets();
   Probe::RegisterType();
-  std::string error;
   ASSERT_TRUE(Succeeds(SceneManager::LoadNow(0)));
   Ref<SceneObject> stay = SceneObject::Find("Stay"), stayChild = SceneObject::Find("StayChild");
   Ref<SceneObject> go = SceneObject::Find("Go"), goChild = SceneObject::Find("GoChild");

@@ -37,7 +37,6 @@ class FrameworkAudio : public testing::Test {
 protected:
   void SetUp() override {
     EngineFixture::UseFixtureAssets();
-    std::string error;
     ASSERT_TRUE(Succeeds(SceneManager::LoadNow(1)));
     ASSERT_TRUE(Audio::soundEffect);
     ASSERT_TRUE(Audio::backgroundMusic);

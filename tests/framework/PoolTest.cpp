@@ -47,7 +47,6 @@ class FrameworkPool : public testing::Test {
 protected:
   void SetUp() override {
     EngineFixture::UseFixtureAssets();
-    std::string error;
     ASSERT_TRUE(Succeeds(SceneManager::LoadNow(2)));
     ASSERT_TRUE(Pool::IsInitialized);
   }

@@ -83,7 +83,6 @@ protected:
 };
 
 TEST_F(FrameworkSingletons, TheLastSingletonToWakeWins) {
-  std::string error;
   ASSERT_TRUE(Succeeds(SceneManager::LoadNow(3)));
   Ref<SceneObject> b = SceneObject::Find("HubB");
   ASSERT_TRUE(Hub::instance);
@@ -111,7 +110,6 @@ TEST_F(FrameworkSingletons, TheLastSingletonToWakeWins) {
 }
 
 TEST_F(FrameworkSingletons, TheFirstManagerCopyIsKeptAndLaterCopiesRemoveThemselves) {
-  std::string error;
   ASSERT_TRUE(Succeeds(SceneManager::LoadNow(3)));
   Ref<Boss> first = Boss::instance;
   ASSERT_TRUE(first);
@@ -163,7 +161,6 @@ TEST_F(FrameworkSingletons, ScriptonInitMakesAndLogsOnceAndAgainAfterDestruction
 
   // It survives a scene load.
   EngineFixture::UseFixtureAssets();
-  std::string error;
   ASSERT_TRUE(Succeeds(SceneManager::LoadNow(3)));
   EXPECT_TRUE(first);
 

@@ -33,7 +33,6 @@ constexpr int kBothReversedScene = 1;  // VideoAdsInitiator, AdMobInitiator
 constexpr int kAdMobOnlyScene = 2;     // AdMobInitiator
 
 void Load(int index) {
-  std::string error;
   ASSERT_TRUE(Succeeds(Engine::SceneManager::LoadNow(index)));
 }
 

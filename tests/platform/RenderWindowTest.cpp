@@ -37,7 +37,6 @@ protected:
   void TearDown() override { backend_.reset(); }
 
   void Frames(int n) {
-    std::string error;
     for (int i = 0; i < n; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(backend_.get())));
   }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
