@@ -4,8 +4,8 @@
 #   1. whole-process time (wall and processor, medians) of a trivial C++
 #      program, `slime --headless --frames 1` and `slime-save dump` of a
 #      small save file, the three run in turn, round after round;
-#   2. processor time per frame of the window under Xvfb (an autoplayed game,
-#      frames paced at 60 per second), against the headless software frame
+#   2. processor time per frame of the window under Xvfb (a whole autoplayed
+#      game, frames paced at 60 per second), against the headless software frame
 #      (bench_render's Frame: the engine's step and the software renderer's
 #      picture at 540x960);
 #   3. closing the window: the backend's whole teardown against closing the
@@ -63,16 +63,19 @@ if ! private_display_start 1280x1400x24; then
   exit 0
 fi
 display="$private_display"
-# Processor time of the windowed program for N frames: the difference of two
-# lengths is the cost of the frames alone, without start-up and window opening.
+# Processor time of the windowed program for N frames (median of R runs):
+# the difference of two lengths is the cost of the frames alone, without
+# start-up and window opening. The long run is a whole autoplayed game
+# (1977 frames, about 33 s), the frames the headless Frame benchmark
+# averages over too.
 window_cpu() {
-  DISPLAY="$display" SDL_AUDIODRIVER=dummy "$work/spawn_time" 3 \
+  DISPLAY="$display" SDL_AUDIODRIVER=dummy "$work/spawn_time" "$2" \
     "w$1" -- "$build/slime" --autoplay --games 100 --frames "$1" --data-dir "$work/data" -- | awk '{ print $3 }'
 }
 short=60
-long=420
-cpu_short="$(window_cpu $short)"
-cpu_long="$(window_cpu $long)"
+long=1980
+cpu_short="$(window_cpu $short 3)"
+cpu_long="$(window_cpu $long 1)"
 window_ms="$(awk -v a="$cpu_short" -v b="$cpu_long" -v n=$((long - short)) 'BEGIN { printf "%.3f", (b - a) / n }')"
 headless_ms="$("$build/bench_render" --benchmark_filter='^(ColdStartToFirstFrame|Frame)/' --benchmark_format=json 2>/dev/null |
   awk -F'[:,]' '/"name": "Frame\// { f = 1 } f && /"cpu_time"/ { gsub(/ /, "", $2); print $2; exit }')"
