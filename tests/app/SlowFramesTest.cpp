@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/Gestures.h"
@@ -46,12 +47,12 @@ protected:
   void SetUp() override {
     std::string why;
     if (!display_.Open(why)) GTEST_SKIP() << why;
-    {
-      RenderDisplay::SystemAllocations quiet;
-      auto created = Backends::DesktopBackend::Create();
-      ASSERT_TRUE(created) << created.error().message;
-      window_ = std::move(*created);
-    }
+    // What the display's libraries keep while the window draws frames, as in
+    // the whole-game window test.
+    quiet_ = std::make_unique<RenderDisplay::SystemAllocations>();
+    auto created = Backends::DesktopBackend::Create();
+    ASSERT_TRUE(created) << created.error().message;
+    window_ = std::move(*created);
     backend_ = std::make_unique<Slow>(*window_);
     ASSERT_TRUE(Succeeds(Engine::Runtime::Start(0)));
   }
@@ -59,6 +60,7 @@ protected:
     Engine::Runtime::Shutdown();
     backend_.reset();
     window_.reset();
+    quiet_.reset();
   }
 
   void Frames(int n) {
@@ -99,6 +101,7 @@ protected:
   Uint32 Up() const { return GetParam() == Pointer::Finger ? SDL_FINGERUP : SDL_MOUSEBUTTONUP; }
 
   RenderDisplay display_;
+  std::unique_ptr<RenderDisplay::SystemAllocations> quiet_;
   std::unique_ptr<Backends::DesktopBackend> window_;
   std::unique_ptr<Slow> backend_;
 };
