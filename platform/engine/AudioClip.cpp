@@ -92,4 +92,12 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(const std::string& name, int r
   return clip;
 }
 
+void AudioClip::ReplaceSamples(int rate, std::vector<float> samples) {
+  std::call_once(decoded_, [] {});
+  std::vector<uint8_t>().swap(pcm_);
+  frequency = rate;
+  frames_ = samples.size();
+  samples_ = std::move(samples);
+}
+
 }  // namespace Engine

@@ -28,6 +28,10 @@ public:
   [[nodiscard]] static Result<std::unique_ptr<AudioClip>> FromWav(const std::string& what,
                                                                   const std::vector<uint8_t>& bytes);
   static std::unique_ptr<AudioClip> FromSamples(const std::string& name, int rate, std::vector<float> samples);
+  // Puts decoded samples in place of the clip's own, for a clip whose sound
+  // arrives after it was loaded (the web page's, decoded by the browser).
+  // Not while another thread may be reading the samples.
+  void ReplaceSamples(int rate, std::vector<float> samples);
 
   int frequency = 22050;
   // Mono, -1..1; decoded on the first call.

@@ -96,6 +96,24 @@ TEST(AudioClip, ThreadsAskingAtOnceGetOneDecoding) {
   EXPECT_FLOAT_EQ((*seen[0])[1], 1 / 32768.0f);
 }
 
+// A clip whose sound arrives later (an empty file at first), filled in
+// before or after its samples were first asked for.
+TEST(AudioClip, SamplesReplacedInPlaceBeforeOrAfterTheFirstUse) {
+  for (bool usedFirst : {false, true}) {
+    auto loaded = AudioClip::FromWav("late", Wav(1, 16, 22050, {0x00, 0x40}));
+    ASSERT_TRUE(loaded) << loaded.error().message;
+    AudioClip* clip = loaded->get();
+    if (usedFirst) {
+      ASSERT_EQ(clip->samples().size(), 1u);
+    }
+    clip->ReplaceSamples(44100, {0.25f, -0.5f, 1.0f, 0.0f});
+    EXPECT_EQ(clip->frequency, 44100) << usedFirst;
+    EXPECT_EQ(clip->sampleCount(), 4u) << usedFirst;
+    EXPECT_FLOAT_EQ(clip->length(), 4 / 44100.0f) << usedFirst;
+    EXPECT_EQ(clip->samples(), (std::vector<float>{0.25f, -0.5f, 1.0f, 0.0f})) << usedFirst;
+  }
+}
+
 TEST(AudioClip, ABadFileIsAnErrorWhenItLoads) {
   struct Bad {
     std::vector<uint8_t> bytes;
