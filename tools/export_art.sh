@@ -25,8 +25,8 @@ fi
 
 # name  width  height   (world units)
 read -r -d '' SIZES <<'EOF' || true
-background@64        5.625 10
-bg@64                5.625 10
+background@64        6.75  12.5
+bg@64                6.75  12.5
 bowl                 3.4   2.0
 bowl_front           3.4   2.0
 bowl_water           2.8   0.8

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the web build needs (Debian's emscripten and node-acorn, the
+# Installs what the web build needs (Debian's emscripten, node-acorn and lame, the
 # header-only libraries) when missing, and builds the WebAssembly version
 # into build-web/ (the page in build-web/site/).
 #   tools/web_build.sh [build-dir] [cmake options...]
@@ -7,11 +7,11 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 dir="${1:-$root/build-web}"
 shift || true
-"$root/tools/setup.sh" emscripten node-acorn
+"$root/tools/setup.sh" emscripten node-acorn lame
 # Debian's emscripten finds acorn through NODE_PATH.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 if [ ! -f "$dir/build.ninja" ]; then
   emcmake cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 fi
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"${SLIME_JOBS:-5}"
 echo "web build: $dir/site"

@@ -17,7 +17,8 @@ set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 if(NOT CMAKE_BUILD_TYPE OR CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
   set(CMAKE_BUILD_TYPE Release)
 endif()
-set(CMAKE_CXX_FLAGS_RELEASE "-O2")
+# Built for size: the page downloads it.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz")
 
 set(SLIME_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(web_include ${CMAKE_BINARY_DIR}/web-include)
@@ -65,9 +66,23 @@ target_link_libraries(slime_web PRIVATE slime_web_core)
 target_compile_options(slime_web PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 set_target_properties(slime_web PROPERTIES OUTPUT_NAME slime SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${SLIME_WEB_SITE})
 
+find_program(SLIME_NODE NAMES node nodejs REQUIRED)
+set(web_site_script ${CMAKE_SOURCE_DIR}/web/site.mjs)
+file(GLOB web_sounds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds/*.wav)
+
+# The data file carries an empty WAV per sound; the page fetches the sounds
+# themselves (MP3) after the first frame and fills the clips in.
+set(web_sound_stubs ${CMAKE_BINARY_DIR}/sound-stubs)
+add_custom_command(OUTPUT ${web_sound_stubs}/.stamp
+  COMMAND ${SLIME_NODE} ${web_site_script} placeholders ${CMAKE_SOURCE_DIR}/assets/sounds ${web_sound_stubs}
+  COMMAND ${CMAKE_COMMAND} -E touch ${web_sound_stubs}/.stamp
+  DEPENDS ${web_sounds} ${web_site_script}
+  VERBATIM)
+add_custom_target(slime_web_sound_stubs DEPENDS ${web_sound_stubs}/.stamp)
+
 set(web_library ${CMAKE_SOURCE_DIR}/platform/backend/web/library_slime.js)
 target_link_options(slime_web PRIVATE
-  -O2
+  -Oz
   ${web_eh}
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -76,18 +91,28 @@ target_link_options(slime_web PRIVATE
   -lidbfs.js
   "SHELL:--js-library ${web_library}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${web_sound_stubs}@/assets/sounds"
   "--exclude-file=*/assets/art*"
+  "--exclude-file=*/assets/sounds/*"
+  # Called only by the page's script (platform/backend/web/WebSounds.cpp).
+  "SHELL:-Wl,--undefined=slime_web_sound_decoded"
 )
 set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_library})
+add_dependencies(slime_web slime_web_sound_stubs)
 
 # The assets are packed at link time: relink when one changes.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 list(FILTER web_assets EXCLUDE REGEX "/assets/art/")
 set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_assets})
 
-# The page around the game.
-add_custom_command(OUTPUT ${SLIME_WEB_SITE}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${SLIME_WEB_SITE}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+# The page around the game, the sounds, the service worker and the
+# precompressed copies of every file (web/site.mjs; lame encodes the sounds).
+find_program(SLIME_LAME lame REQUIRED)
+file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
+  ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/web/icons/*)
+add_custom_command(OUTPUT ${SLIME_WEB_SITE}/sw.js ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND ${SLIME_NODE} ${web_site_script} site ${CMAKE_SOURCE_DIR}/web ${CMAKE_SOURCE_DIR}/assets/sounds ${SLIME_WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+  DEPENDS slime_web ${web_page_files} ${web_sounds} ${web_site_script}
   VERBATIM)
-add_custom_target(slime_web_page ALL DEPENDS ${SLIME_WEB_SITE}/index.html)
+add_custom_target(slime_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)

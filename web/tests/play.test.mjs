@@ -7,127 +7,17 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchChromium, openPhone, phone as phoneSize, repoRoot, serveSite } from './support.mjs';
+import { openPhone, phone as phoneSize, repoRoot, siteAndBrowser } from './support.mjs';
+import { playOneGame } from './touchplay.mjs';
 
 const outputDir = process.env.SLIME_WEB_TEST_OUTPUT || path.join(repoRoot, 'build-web', 'test-output');
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
-const pourTools = ['Water', 'Borax', 'ColorBottle', 'ColorBottleRainBow'];
-const spoons = ['Spoon', 'ColorSpoon'];
-
-async function activeBowl(phone) {
-  const brass = await phone.object('Brass');
-  return brass.found && brass.active ? 'Brass' : 'Cup';
-}
-
-// Presses the spoon, brings it over the bowl and stirs in circles until the
-// game takes the spoon away.
-async function stir(phone, spoon, bowl) {
-  const from = await phone.object(spoon);
-  const over = await phone.object(bowl, 0, 1.3);
-  await phone.touch('touchStart', [from]);
-  await phone.nextFrame();
-  for (let i = 1; i <= 20; i++) {
-    const t = i / 20;
-    await phone.touch('touchMove', [{ x: from.x + (over.x - from.x) * t, y: from.y + (over.y - from.y) * t }]);
-    await phone.nextFrame();
-  }
-  const radius = 0.6 * over.unit;
-  let frames = 0;
-  for (; frames < 60 * 40; frames++) {
-    const a = frames * 0.16;
-    await phone.touch('touchMove', [{ x: over.x + radius * Math.cos(a), y: over.y + 0.45 * radius * Math.sin(a) }]);
-    await phone.nextFrame();
-    if (frames % 10 === 9 && !(await phone.object(spoon)).active) break;
-  }
-  await phone.touch('touchEnd', []);
-  await phone.nextFrame();
-  assert.ok(frames < 60 * 40, `stirring with ${spoon} never finished`);
-}
-
-// Two fingers on the slime, pulled apart and pushed together until the
-// finished slime takes its place.
-async function stretch(phone) {
-  const slime = await phone.object('Dragger');
-  const unit = slime.unit;
-  let frames = 0;
-  for (; frames < 60 * 40; frames++) {
-    const u = (frames % 48) / 48;
-    const spread = (0.6 + 1.6 * (u < 0.5 ? u * 2 : 2 - u * 2)) * unit;
-    const points = [
-      { x: slime.x - spread, y: slime.y, id: 1 },
-      { x: slime.x + spread, y: slime.y, id: 2 },
-    ];
-    await phone.touch(frames === 0 ? 'touchStart' : 'touchMove', points);
-    await phone.nextFrame();
-    if (frames % 10 === 9 && !(await phone.object('Dragger')).active) break;
-  }
-  await phone.touch('touchEnd', []);
-  await phone.nextFrame();
-  assert.ok(frames < 60 * 40, 'stretching never finished');
-}
-
-// Plays until the restart button has been pressed; returns what was done.
-async function playOneGame(phone, onFinished = null) {
-  const done = [];
-  const deadline = Date.now() + 240000;
-  while (Date.now() < deadline) {
-    if ((await phone.object('Restart')).active) {
-      await phone.frames(30);
-      if (onFinished) await onFinished();
-      await phone.tap(await phone.object('Restart'));
-      done.push('Restart');
-      return done;
-    }
-    if ((await phone.object('Dragger')).active) {
-      await phone.frames(20);
-      await stretch(phone);
-      done.push('stretch');
-      continue;
-    }
-    let acted = false;
-    for (const name of pourTools) {
-      const tool = await phone.object(name);
-      if (!tool.touchable) continue;
-      const bowl = await activeBowl(phone);
-      await phone.frames(20);
-      const target = await phone.object(bowl, name === 'Water' ? 0.7 : -0.6, 1.6);
-      await phone.drag(await phone.object(name), target, 30);
-      done.push(name);
-      acted = true;
-      break;
-    }
-    if (acted) continue;
-    for (const name of spoons) {
-      const spoon = await phone.object(name);
-      if (!spoon.touchable) continue;
-      await phone.frames(20);
-      await stir(phone, name, await activeBowl(phone));
-      done.push(name);
-      acted = true;
-      break;
-    }
-    if (!acted) await phone.frames(5);
-  }
-  assert.fail(`the game did not reach the restart button; done so far: ${done.join(', ')}`);
-}
+const env = siteAndBrowser();
 
 test('the page fills a phone screen in portrait and shows loading until the first frame', async () => {
-  const phone = await openPhone(browser, site.url + '/', {
+  const phone = await openPhone(env.browser, env.site.url + '/', {
     init: () => document.addEventListener('DOMContentLoaded', () => {
       const loading = document.getElementById('loading');
       window.loadingAtStart = !!loading && getComputedStyle(loading).display !== 'none';
@@ -149,7 +39,12 @@ test('the page fills a phone screen in portrait and shows loading until the firs
       };
     });
     assert.deepEqual([page.left, page.top, page.width, page.height], [0, 0, phoneSize.width, phoneSize.height]);
-    assert.deepEqual([page.pixelWidth, page.pixelHeight], [phoneSize.width * 2, phoneSize.height * 2], 'not drawn at the device pixel ratio');
+    // As many canvas pixels as the device has, but no finer than the art:
+    // the game area (9:16, as wide as the phone) gets 1280 pixels of height.
+    const gameHeight = Math.round((phoneSize.width * 16) / 9);
+    const ratio = Math.min(phoneSize.deviceScaleFactor, 1280 / gameHeight);
+    assert.ok(Math.abs(page.pixelWidth - phoneSize.width * ratio) <= 1 && Math.abs(page.pixelHeight - phoneSize.height * ratio) <= 1,
+      `canvas ${page.pixelWidth}x${page.pixelHeight}, not ${ratio.toFixed(3)} pixels per CSS pixel`);
     assert.equal(page.loadingShown, false);
     assert.equal(page.scrollable, false);
     assert.ok(page.firstFrameMs > 0);
@@ -164,7 +59,7 @@ test('the page fills a phone screen in portrait and shows loading until the firs
 });
 
 test('a whole game played with touch, then restarted', { timeout: 300000 }, async () => {
-  const phone = await openPhone(browser, site.url + '/');
+  const phone = await openPhone(env.browser, env.site.url + '/');
   try {
     await phone.waitForEvent('ready');
     await phone.waitShown('Water', { touchable: true });
@@ -214,7 +109,7 @@ test('a whole game played with touch, then restarted', { timeout: 300000 }, asyn
 });
 
 test('a quick drag whose last moves and lift come between two frames still pours', async () => {
-  const phone = await openPhone(browser, site.url + '/');
+  const phone = await openPhone(env.browser, env.site.url + '/');
   try {
     await phone.waitForEvent('ready');
     const water = await phone.waitShown('Water', { touchable: true });
@@ -237,7 +132,7 @@ test('a quick drag whose last moves and lift come between two frames still pours
 });
 
 test('a mouse plays too: the water cup dragged onto the bowl', async () => {
-  const phone = await openPhone(browser, site.url + '/', {
+  const phone = await openPhone(env.browser, env.site.url + '/', {
     viewport: { width: 800, height: 600, deviceScaleFactor: 1 },
     mobile: false,
   });

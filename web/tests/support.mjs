@@ -15,10 +15,12 @@
 // instead of starting one.
 
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
+
+import { createSiteServer } from '../server.mjs';
 
 export const repoRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const siteDir = process.env.SLIME_WEB_SITE || path.join(repoRoot, 'build-web', 'site');
@@ -59,55 +61,53 @@ export function launchChromium() {
   return chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumFlags });
 }
 
-const mimeTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.png': 'image/png',
-  '.json': 'application/json',
-};
-
-// Serves the built site on 127.0.0.1 (a free port) until close().
+// Serves the built site on 127.0.0.1 (a free port) as tools/web.sh does, until close().
 export async function serveSite(dir = siteDir) {
   if (process.env.SLIME_WEB_URL) return { url: process.env.SLIME_WEB_URL.replace(/\/$/, ''), close: async () => {} };
   if (!fs.existsSync(path.join(dir, 'slime.wasm'))) {
     throw new Error(`${dir} has no slime.wasm: build the web version first (tools/web_build.sh)`);
   }
-  const root = path.resolve(dir);
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, 'http://localhost');
-    let file = path.resolve(root, '.' + decodeURIComponent(url.pathname));
-    if (!file.startsWith(root)) {
-      res.writeHead(403).end();
-      return;
-    }
-    if (file === root || url.pathname.endsWith('/')) file = path.join(file, 'index.html');
-    fs.readFile(file, (err, body) => {
-      if (err) {
-        res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
-        return;
-      }
-      res.writeHead(200, {
-        'content-type': mimeTypes[path.extname(file)] || 'application/octet-stream',
-        'cache-control': 'no-store',
-      });
-      res.end(body);
-    });
-  });
+  const server = createSiteServer(dir);
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address();
   return {
     url: `http://127.0.0.1:${port}`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // Also ends open connections: the page then has no server at all.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
+}
+
+// For a test file: the built site served and a browser launched before its
+// tests, both closed after them.
+//   const env = siteAndBrowser();   ... env.site.url, env.browser
+export function siteAndBrowser() {
+  const env = { site: null, browser: null };
+  before(async () => {
+    env.site = await serveSite();
+    env.browser = await launchChromium();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.site?.close();
+  });
+  return env;
+}
+
+// The build's content hash and the files its service worker keeps (with
+// their SHA-256), from the first line of the built sw.js.
+export function siteBuild(dir = siteDir) {
+  const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  return JSON.parse(/^const BUILD = (.*);$/m.exec(worker)[1]);
 }
 
 // A phone-sized page with touch (or, with mobile false, a desktop page with
 // a mouse): console lines and page errors are kept.
-// `init` runs in the page before its own scripts.
-export async function openPhone(browser, url, { viewport = phone, mobile = true, init = null } = {}) {
+// `init` runs in the page before its own scripts; `setup(cdp)` before the
+// page is opened (throttling, for one).
+export async function openPhone(browser, url, { viewport = phone, mobile = true, init = null, setup = null } = {}) {
   const context = await browser.newContext({
     viewport: { width: viewport.width, height: viewport.height },
     deviceScaleFactor: viewport.deviceScaleFactor,
@@ -121,6 +121,7 @@ export async function openPhone(browser, url, { viewport = phone, mobile = true,
   page.on('console', (m) => logs.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => errors.push(String(e)));
   const cdp = await context.newCDPSession(page);
+  if (setup) await setup(cdp);
   await page.goto(url);
   return new Phone(page, cdp, logs, errors);
 }

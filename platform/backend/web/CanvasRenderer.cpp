@@ -7,6 +7,17 @@
 #include "platform/engine/Sprite.h"
 
 namespace Backends {
+namespace {
+
+// A quad that covers the whole game area, upright and opaque: a background.
+bool CoversGame(const Engine::DrawQuad& q, const Engine::DrawList& list) {
+  if (!q.sprite || q.angle != 0 || q.tint.a < 1) return false;
+  const float halfW = q.width / 2, halfH = q.height / 2;
+  return q.x - halfW <= 0 && q.y - halfH <= 0 && q.x + halfW >= static_cast<float>(list.width) &&
+         q.y + halfH >= static_cast<float>(list.height);
+}
+
+}  // namespace
 
 int CanvasRenderer::IdFor(const Engine::Sprite& sprite) {
   auto it = ids_.find(&sprite);
@@ -21,34 +32,59 @@ int CanvasRenderer::IdFor(const Engine::Sprite& sprite) {
   return e.id;
 }
 
+void CanvasRenderer::AddQuad(const Engine::DrawQuad& q, const PageLayout& l, float sx, float sy) {
+  // Centre, rotation (clockwise on the screen) and flips as one matrix.
+  const float rad = q.angle * 3.14159265358979f / 180.0f;
+  const float c = std::cos(rad), s = std::sin(rad);
+  const float fx = q.flipX ? -1.0f : 1.0f, fy = q.flipY ? -1.0f : 1.0f;
+  const float values[Web::kQuadFloats] = {static_cast<float>(IdFor(*q.sprite)),
+                                          c * fx,
+                                          s * fx,
+                                          -s * fy,
+                                          c * fy,
+                                          l.drawX + q.x * sx,
+                                          l.drawY + q.y * sy,
+                                          q.width * sx,
+                                          q.height * sy,
+                                          q.tint.r,
+                                          q.tint.g,
+                                          q.tint.b,
+                                          q.tint.a};
+  quads_.insert(quads_.end(), values, values + Web::kQuadFloats);
+}
+
 void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
   const Engine::Color& bg = list.background;
-  slime_web_begin_frame(l.canvasWidth, l.canvasHeight, bg.r, bg.g, bg.b, l.drawX, l.drawY, l.drawW, l.drawH);
-  if (list.width > 0 && list.height > 0) {
-    const float sx = l.drawW / static_cast<float>(list.width), sy = l.drawH / static_cast<float>(list.height);
+  const bool sized = list.width > 0 && list.height > 0;
+  const float sx = sized ? l.drawW / static_cast<float>(list.width) : 1;
+  const float sy = sized ? l.drawH / static_cast<float>(list.height) : 1;
+
+  // The backgrounds at the bottom of the list are drawn once, over the whole
+  // canvas (they reach past the game's frame), and again only when they or
+  // the canvas change.
+  std::size_t backdrop = 0;
+  quads_.clear();
+  if (sized) {
+    while (backdrop < list.quads.size() && CoversGame(list.quads[backdrop], list)) AddQuad(list.quads[backdrop++], l, sx, sy);
+  }
+  quads_.push_back(static_cast<float>(l.canvasWidth));
+  quads_.push_back(static_cast<float>(l.canvasHeight));
+  quads_.insert(quads_.end(), {bg.r, bg.g, bg.b});
+  if (quads_ != backdropKey_) {
+    const bool complete = slime_web_draw_backdrop(quads_.data(), static_cast<int>(backdrop), l.canvasWidth,
+                                                  l.canvasHeight, bg.r, bg.g, bg.b) != 0;
+    // A background still being decoded: again next frame.
+    if (complete) backdropKey_ = quads_;
+    else backdropKey_.clear();
+    ++backdrops_;
+  }
+
+  slime_web_begin_frame(l.canvasWidth, l.canvasHeight, l.drawX, l.drawY, l.drawW, l.drawH);
+  if (sized) {
     quads_.clear();
-    quads_.reserve(list.quads.size() * Web::kQuadFloats);
-    for (const Engine::DrawQuad& q : list.quads) {
-      if (!q.sprite) continue;
-      // Centre, rotation (clockwise on the screen) and flips as one matrix.
-      const float rad = q.angle * 3.14159265358979f / 180.0f;
-      const float c = std::cos(rad), s = std::sin(rad);
-      const float fx = q.flipX ? -1.0f : 1.0f, fy = q.flipY ? -1.0f : 1.0f;
-      const float values[Web::kQuadFloats] = {static_cast<float>(IdFor(*q.sprite)),
-                                              c * fx,
-                                              s * fx,
-                                              -s * fy,
-                                              c * fy,
-                                              l.drawX + q.x * sx,
-                                              l.drawY + q.y * sy,
-                                              q.width * sx,
-                                              q.height * sy,
-                                              q.tint.r,
-                                              q.tint.g,
-                                              q.tint.b,
-                                              q.tint.a};
-      quads_.insert(quads_.end(), values, values + Web::kQuadFloats);
-    }
+    quads_.reserve((list.quads.size() - backdrop) * Web::kQuadFloats);
+    for (std::size_t i = backdrop; i < list.quads.size(); ++i)
+      if (list.quads[i].sprite) AddQuad(list.quads[i], l, sx, sy);
     slime_web_draw_quads(quads_.data(), static_cast<int>(quads_.size() / Web::kQuadFloats));
     for (const Engine::DrawText& t : list.texts)
       slime_web_draw_text(t.text.c_str(), l.drawX + t.rect.x * sx, l.drawY + t.rect.y * sy,

@@ -2,7 +2,11 @@
 // Draws a DrawList on the page's 2D canvas: one drawImage per quad with its
 // transform, alpha and (for coloured tints) a cached tinted copy of the
 // picture; texts with fillText. The quads of a frame go to JavaScript in one
-// call, as a block of floats.
+// call, as a block of floats. The backgrounds (the quads at the bottom of
+// the list that cover the whole game area) are kept drawn on a canvas of
+// their own, over the whole page, and redrawn only when they or the page's
+// size change; each frame starts from a copy of it, and everything else is
+// clipped to the game area.
 //
 //   Backends::CanvasRenderer r;
 //   list.Build();
@@ -29,8 +33,9 @@ namespace Backends {
 class CanvasRenderer {
 public:
   void Draw(const Engine::DrawList& list, const PageLayout& layout);
-  // Frames drawn so far.
+  // Frames drawn so far, and how often the backgrounds were drawn.
   long framesDrawn() const { return frames_; }
+  long backdropsDrawn() const { return backdrops_; }
 
 private:
   struct Entry {
@@ -38,11 +43,14 @@ private:
     int id = 0;
   };
   int IdFor(const Engine::Sprite& sprite);
+  void AddQuad(const Engine::DrawQuad& q, const PageLayout& layout, float sx, float sy);
 
   std::map<const Engine::Sprite*, Entry> ids_;
   int nextId_ = 1;
   std::vector<float> quads_;
+  std::vector<float> backdropKey_;  // the backgrounds' quads, canvas size and colour last drawn
   long frames_ = 0;
+  long backdrops_ = 0;
 };
 
 }  // namespace Backends

@@ -7,14 +7,16 @@
 
 namespace Backends {
 
-PageLayout PageLayout::Fit(double cssWidth, double cssHeight, double pixelRatio) {
+PageLayout PageLayout::Fit(double cssWidth, double cssHeight, double devicePixelRatio) {
   PageLayout l;
   int w = std::max(1, static_cast<int>(std::lround(cssWidth)));
   int h = std::max(1, static_cast<int>(std::lround(cssHeight)));
-  l.pixelRatio = pixelRatio > 0 && std::isfinite(pixelRatio) ? std::clamp(pixelRatio, 0.25, 8.0) : 1.0;
+  Portrait::Rect game = Portrait::Fit(w, h);
+  const double device =
+      devicePixelRatio > 0 && std::isfinite(devicePixelRatio) ? std::clamp(devicePixelRatio, 0.25, 8.0) : 1.0;
+  l.pixelRatio = std::min({device, kMaxPixelRatio, std::max(1.0, kArtHeight / game.height)});
   l.canvasWidth = std::max(1, static_cast<int>(std::lround(w * l.pixelRatio)));
   l.canvasHeight = std::max(1, static_cast<int>(std::lround(h * l.pixelRatio)));
-  Portrait::Rect game = Portrait::Fit(w, h);
   l.gameX = game.x;
   l.gameY = game.y;
   l.gameWidth = game.width;

@@ -37,12 +37,12 @@ float WebBackend::FrameDuration() {
 }
 
 void WebBackend::UpdateLayout() {
-  double page[5] = {0, 0, 1, 0, 0};
-  slime_web_page_size(page);
-  if (page[0] <= 0 || page[1] <= 0) return;  // not laid out yet: keep the last layout
-  layout_ = PageLayout::Fit(page[0], page[1], page[2]);
-  pageLeft_ = page[3];
-  pageTop_ = page[4];
+  PageSize page{0, 0, 1, 0, 0};
+  slime_web_page_size(&page);
+  if (page.cssWidth <= 0 || page.cssHeight <= 0) return;  // not laid out yet: keep the last layout
+  layout_ = PageLayout::Fit(page.cssWidth, page.cssHeight, page.pixelRatio);
+  pageLeft_ = page.left;
+  pageTop_ = page.top;
   input_.SetCanvasOffset(pageLeft_, pageTop_);
   Engine::Screen::width = layout_.gameWidth;
   Engine::Screen::height = layout_.gameHeight;
@@ -70,6 +70,9 @@ void WebBackend::PageHidden(bool hidden, bool leaving) {
   if (hidden != hidden_) {
     hidden_ = hidden;
     Engine::Application::NotifyPause(hidden);
+    // No frames while hidden; the browser's loop picks up again when shown.
+    if (hidden) emscripten_pause_main_loop();
+    else emscripten_resume_main_loop();
     // The first frame after the page comes back is an ordinary one.
     lastFrame_ = 0;
   }
@@ -79,7 +82,8 @@ void WebBackend::PageHidden(bool hidden, bool leaving) {
 
 }  // namespace Backends
 
-// Called by the page's script: 0 shown again, 1 hidden, 2 left for good.
+// Called by the page's script: 0 shown again, 1 hidden (or turned to
+// landscape on a touch screen), 2 left for good.
 extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_page_hidden(int state) {
   if (Backends::WebBackend* b = Backends::WebBackend::current()) b->PageHidden(state != 0, state == 2);
 }

@@ -7,9 +7,10 @@
 //   Runtime::Frame(&backend);
 //   backend.AfterFrame();            // writes changed saved data to IndexedDB
 //
-// Hiding the page (another tab, the phone's home button) raises
-// Application::NotifyPause(true) and writes the saved data at once; showing
-// it again raises NotifyPause(false). Leaving the page for good (closing it,
+// Hiding the page (another tab, the phone's home button) or turning a phone
+// to landscape raises Application::NotifyPause(true), stops the frames,
+// suspends Web Audio and writes the saved data at once; showing it again (or
+// turning back) raises NotifyPause(false) and the game goes on where it was. Leaving the page for good (closing it,
 // or navigating away without the browser keeping it) raises
 // Application::NotifyQuit as well, so that what is saved on quit is saved.
 // Frame durations are measured, at most 0.1 s (a stall, or a hidden page,

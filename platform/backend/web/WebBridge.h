@@ -4,7 +4,8 @@
 // page's life cycle. Only the web backend and the web program call these.
 //
 //   slime_web_prepare("/data", "/assets/sprites");   // then slime_web_ready(1), (2) are called back
-//   slime_web_page_size(out);                         // CSS size, pixel ratio, canvas offset
+//   PageSize page; slime_web_page_size(&page);       // CSS size, pixel ratio, canvas offset
+//   slime_web_draw_backdrop(...);                    // when the backgrounds change
 //   slime_web_begin_frame(...); slime_web_draw_quads(...); slime_web_end_frame();
 //
 // Strings are UTF-8, NUL-terminated. Every function tolerates a page without
@@ -20,14 +21,20 @@ extern "C" {
 // slime_web_ready(2) when the pictures are decoded.
 void slime_web_prepare(const char* dataPath, const char* spriteDir);
 
-// out[0..4]: the canvas's CSS width and height, the device pixel ratio, and
-// the canvas's left and top on the page in CSS pixels.
-void slime_web_page_size(double* out);
+// Where the canvas is on the page (CSS pixels) and the device pixel ratio.
+struct PageSize {
+  double cssWidth, cssHeight, pixelRatio;
+  double left, top;
+};
+void slime_web_page_size(PageSize* out);
 
-// Resizes the canvas to canvasW x canvasH device pixels when needed, fills it
-// with the colour (0..1 components) and clips drawing to the game area.
-void slime_web_begin_frame(int canvasW, int canvasH, float r, float g, float b, float clipX, float clipY, float clipW,
-                           float clipH);
+// Draws the backdrop: a canvasW x canvasH picture filled with the colour (0..1
+// components) and `count` quads over it, unclipped; kept until the next call.
+// Returns 0 when a picture was not decoded yet (draw it again later), else 1.
+int slime_web_draw_backdrop(const float* quads, int count, int canvasW, int canvasH, float r, float g, float b);
+// Resizes the canvas to canvasW x canvasH pixels when needed, copies the
+// backdrop onto it and clips drawing to the game area.
+void slime_web_begin_frame(int canvasW, int canvasH, float clipX, float clipY, float clipW, float clipH);
 // Quads of kQuadFloats floats each: sprite id, the transform a b c d e f of
 // the quad's centre (device pixels), width, height, tint r g b a.
 void slime_web_draw_quads(const float* quads, int count);
@@ -60,3 +67,6 @@ void slime_web_notify(const char* what);
 namespace Backends::Web {
 constexpr int kQuadFloats = 13;
 }
+
+// The script writes a PageSize as five doubles in a row.
+static_assert(sizeof(PageSize) == 5 * sizeof(double));

@@ -8,11 +8,14 @@
 // the first frame has been drawn. Statistics for scripts driving the page
 // live in Module.slimeStats: firstFrameMs, frames, frameTimes[] (ms of work
 // per frame), events[] and marks{} (when each happened), audioSamples and
-// audioPeak (sound played), syncs and storagePending (IndexedDB writes done,
-// and whether changes are still on their way).
+// audioPeak (sound played), audioState (the AudioContext's), soundsLoaded,
+// paused and turned (the game waits for the page to be shown or turned
+// back), backdrops (times the backgrounds were drawn), syncs and
+// storagePending (IndexedDB writes done, and whether changes are still on
+// their way).
 
 var SlimeWebLibrary = {
-  $SlimeWeb__deps: ['$FS'],
+  $SlimeWeb__deps: ['$FS', 'malloc', 'free', 'slime_web_sound_decoded'],
   $SlimeWeb: {
     canvas: null,
     ctx: null,
@@ -150,7 +153,7 @@ var SlimeWebLibrary = {
     startAudio: function() {
       var a = SlimeWeb.audio;
       if (a) {
-        if (a.ctx.state === 'suspended') a.ctx.resume();
+        if (a.ctx.state === 'suspended' && !SlimeWeb.paused) a.ctx.resume();
         return;
       }
       var Context = window.AudioContext || window.webkitAudioContext;
@@ -161,6 +164,9 @@ var SlimeWebLibrary = {
       try {
         var ctx = new Context();
         a = SlimeWeb.audio = {ctx: ctx, ready: false, push: null};
+        var stats = SlimeWeb.stats();
+        stats.audioState = ctx.state;
+        ctx.onstatechange = function() { stats.audioState = ctx.state; };
         if (ctx.state === 'suspended') ctx.resume();
         var max = Math.round(ctx.sampleRate * SlimeWeb.audioMaxQueue) + 1024;
         if (!ctx.audioWorklet || typeof AudioWorkletNode !== 'function') {
@@ -212,6 +218,101 @@ var SlimeWebLibrary = {
           return result;
         };
       });
+    },
+
+    // Where the data file keeps the sounds' empty stand-ins, and where the
+    // site keeps the sounds themselves (NAME.wav there, NAME.mp3 here).
+    soundDir: '/assets/sounds',
+    soundUrl: 'sounds/',
+
+    // Fetches and decodes the sounds one after another (after the first
+    // frame: the game's first sound comes later) and fills their clips.
+    loadSounds: function() {
+      var names = [];
+      try {
+        names = FS.readdir(SlimeWeb.soundDir).filter(function(n) { return /\.wav$/i.test(n); });
+      } catch (e) {
+        return;
+      }
+      var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+      if (!Offline) {
+        SlimeWeb.warnOnce('decode', 'slime: this browser cannot decode sounds; the game is silent');
+        return;
+      }
+      var rate = 22050, stats = SlimeWeb.stats();
+      stats.soundsLoaded = 0;
+      var decoder = new Offline(1, 1, rate);
+      var decode = function(bytes) {
+        return new Promise(function(resolve, reject) { decoder.decodeAudioData(bytes, resolve, reject); });
+      };
+      var one = function(i) {
+        if (i >= names.length) return;
+        var name = names[i], url = SlimeWeb.soundUrl + name.replace(/\.wav$/i, '.mp3');
+        fetch(url).then(function(r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.arrayBuffer();
+        }).then(decode).then(function(buffer) {
+          var samples = buffer.getChannelData(0);
+          if (buffer.numberOfChannels > 1) {
+            var other = buffer.getChannelData(1);
+            samples = samples.map(function(v, k) { return (v + other[k]) / 2; });
+          }
+          var path = 'sounds/' + name, size = lengthBytesUTF8(path) + 1;
+          var text = _malloc(size), ptr = _malloc(samples.length * 4);
+          stringToUTF8(path, text, size);
+          HEAPF32.set(samples, ptr >> 2);
+          _slime_web_sound_decoded(text, buffer.sampleRate, ptr, samples.length);
+          _free(ptr);
+          _free(text);
+          stats.soundsLoaded++;
+        }).catch(function(e) {
+          console.error('slime: ' + url + ': cannot load the sound (' + e + ')');
+        }).then(function() { one(i + 1); });
+      };
+      one(0);
+    },
+
+    // The game stops while the page is hidden or, on a touch screen, turned
+    // to landscape (the page then shows a picture asking to turn it back).
+    paused: false,
+    turnQuery: null,
+    updatePause: function(leaving) {
+      var turned = !!(SlimeWeb.turnQuery && SlimeWeb.turnQuery.matches);
+      var paused = document.visibilityState === 'hidden' || turned || !!leaving;
+      var stats = SlimeWeb.stats();
+      stats.turned = turned;
+      if (paused !== SlimeWeb.paused || leaving) {
+        SlimeWeb.paused = paused;
+        stats.paused = paused;
+        var a = SlimeWeb.audio;
+        if (a) {
+          if (paused) a.ctx.suspend(); else a.ctx.resume();
+        }
+        if (Module['_slime_web_page_hidden']) Module['_slime_web_page_hidden'](leaving ? 2 : paused ? 1 : 0);
+      }
+    },
+
+    // Draws `count` quads of 13 floats at ptr (see WebBridge.h); sets
+    // `missing` when a picture is not decoded yet.
+    missing: false,
+    drawQuads: function(ctx, ptr, count) {
+      var f = HEAPF32, sprites = SlimeWeb.sprites;
+      SlimeWeb.missing = false;
+      for (var k = 0, o = ptr >> 2; k < count; k++, o += 13) {
+        var s = sprites[f[o] | 0];
+        if (!s || !s.image) {
+          SlimeWeb.missing = true;
+          continue;
+        }
+        var a = f[o + 12];
+        if (!(a > 0)) continue;
+        var r = f[o + 9], g = f[o + 10], b = f[o + 11];
+        var image = (r >= 1 && g >= 1 && b >= 1) ? s.image : SlimeWeb.tinted(s, r, g, b);
+        var w = f[o + 7], h = f[o + 8];
+        ctx.globalAlpha = a > 1 ? 1 : a;
+        ctx.setTransform(f[o + 1], f[o + 2], f[o + 3], f[o + 4], f[o + 5], f[o + 6]);
+        ctx.drawImage(image, -w / 2, -h / 2, w, h);
+      }
     },
 
     sync: function() {
@@ -279,11 +380,16 @@ var SlimeWebLibrary = {
       marks.images = performance.now();
     });
 
-    // 0 shown, 1 hidden, 2 left for good (not kept by the browser for going back).
-    var state = function(s) { if (Module['_slime_web_page_hidden']) Module['_slime_web_page_hidden'](s); };
-    document.addEventListener('visibilitychange', function() { state(document.visibilityState === 'hidden' ? 1 : 0); });
-    window.addEventListener('pagehide', function(e) { state(e.persisted ? 1 : 2); });
-    window.addEventListener('pageshow', function(e) { if (e.persisted) state(0); });
+    // Hidden, turned, shown again; left for good (not kept by the browser for going back).
+    if (window.matchMedia) {
+      SlimeWeb.turnQuery = window.matchMedia('(orientation: landscape) and (pointer: coarse)');
+      var turn = function() { SlimeWeb.updatePause(false); };
+      if (SlimeWeb.turnQuery.addEventListener) SlimeWeb.turnQuery.addEventListener('change', turn);
+      else if (SlimeWeb.turnQuery.addListener) SlimeWeb.turnQuery.addListener(turn);
+    }
+    document.addEventListener('visibilitychange', function() { SlimeWeb.updatePause(false); });
+    window.addEventListener('pagehide', function(e) { SlimeWeb.updatePause(!e.persisted); });
+    window.addEventListener('pageshow', function(e) { if (e.persisted) SlimeWeb.updatePause(false); });
 
     storage.then(function() { Module['_slime_web_ready'](1); });
     images.then(function() { Module['_slime_web_ready'](2); });
@@ -291,6 +397,7 @@ var SlimeWebLibrary = {
 
   slime_web_page_size__deps: ['$SlimeWeb'],
   slime_web_page_size: function(out) {
+    // A PageSize: five doubles in the order of its fields.
     var canvas = SlimeWeb.canvas || (SlimeWeb.context(), SlimeWeb.canvas);
     var i = out >> 3;
     if (!canvas) {
@@ -305,8 +412,27 @@ var SlimeWebLibrary = {
     HEAPF64[i + 4] = r.top;
   },
 
+  slime_web_draw_backdrop__deps: ['$SlimeWeb'],
+  slime_web_draw_backdrop: function(ptr, count, w, h, r, g, b) {
+    if (!SlimeWeb.context()) return 1;
+    var c = SlimeWeb.backdrop || (SlimeWeb.backdrop = document.createElement('canvas'));
+    if (c.width !== w || c.height !== h) {
+      c.width = w;
+      c.height = h;
+    }
+    var ctx = c.getContext('2d', {alpha: false});
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
+    ctx.fillRect(0, 0, w, h);
+    ctx.imageSmoothingEnabled = true;
+    SlimeWeb.drawQuads(ctx, ptr, count);
+    SlimeWeb.stats().backdrops = (SlimeWeb.stats().backdrops || 0) + 1;
+    return SlimeWeb.missing ? 0 : 1;
+  },
+
   slime_web_begin_frame__deps: ['$SlimeWeb'],
-  slime_web_begin_frame: function(w, h, r, g, b, cx, cy, cw, ch) {
+  slime_web_begin_frame: function(w, h, cx, cy, cw, ch) {
     var ctx = SlimeWeb.context();
     if (!ctx) return;
     var canvas = SlimeWeb.canvas;
@@ -316,8 +442,7 @@ var SlimeWebLibrary = {
     }
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
-    ctx.fillRect(0, 0, w, h);
+    if (SlimeWeb.backdrop) ctx.drawImage(SlimeWeb.backdrop, 0, 0);
     ctx.save();
     ctx.beginPath();
     ctx.rect(cx, cy, cw, ch);
@@ -327,21 +452,7 @@ var SlimeWebLibrary = {
 
   slime_web_draw_quads__deps: ['$SlimeWeb'],
   slime_web_draw_quads: function(ptr, count) {
-    var ctx = SlimeWeb.ctx;
-    if (!ctx) return;
-    var f = HEAPF32, sprites = SlimeWeb.sprites;
-    for (var k = 0, o = ptr >> 2; k < count; k++, o += 13) {
-      var s = sprites[f[o] | 0];
-      if (!s || !s.image) continue;
-      var a = f[o + 12];
-      if (!(a > 0)) continue;
-      var r = f[o + 9], g = f[o + 10], b = f[o + 11];
-      var image = (r >= 1 && g >= 1 && b >= 1) ? s.image : SlimeWeb.tinted(s, r, g, b);
-      var w = f[o + 7], h = f[o + 8];
-      ctx.globalAlpha = a > 1 ? 1 : a;
-      ctx.setTransform(f[o + 1], f[o + 2], f[o + 3], f[o + 4], f[o + 5], f[o + 6]);
-      ctx.drawImage(image, -w / 2, -h / 2, w, h);
-    }
+    if (SlimeWeb.ctx) SlimeWeb.drawQuads(SlimeWeb.ctx, ptr, count);
   },
 
   slime_web_draw_text__deps: ['$SlimeWeb'],
@@ -433,6 +544,12 @@ var SlimeWebLibrary = {
       var loading = document.getElementById('loading');
       if (loading) loading.style.display = 'none';
       document.body.classList.add('running');
+      if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
+      // Once the first frame is on the screen.
+      requestAnimationFrame(function() { setTimeout(SlimeWeb.loadSounds, 0); });
+      // The game runs now: pause it if the page was hidden or turned meanwhile.
+      SlimeWeb.paused = false;
+      SlimeWeb.updatePause(false);
     }
   },
 

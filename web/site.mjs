@@ -1,0 +1,148 @@
+// Finishes the web build's site folder after the program is linked
+// (run by web/Web.cmake; node comes with emscripten):
+//
+//   node site.mjs placeholders SOUND_DIR OUT_DIR
+//       an empty WAV in OUT_DIR for every SOUND_DIR/NAME.wav: what the
+//       program's data file holds instead of the sounds, which the page
+//       loads after the first frame (the clips fill in as they arrive)
+//   node site.mjs site WEB_DIR SOUND_DIR SITE_DIR
+//       the page (with the sizes its loading bar waits for), manifest and
+//       icons from WEB_DIR; every sound as
+//       SITE_DIR/sounds/NAME.mp3 (Debian's lame; browsers decode it with
+//       decodeAudioData); sw.js with the build's content hash and the files
+//       it caches; every file precompressed beside itself (NAME.br, NAME.gz)
+//
+// Outputs are rewritten only when their inputs are newer.
+
+import crypto from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const [mode, ...args] = process.argv.slice(2);
+
+function newer(src, dst) {
+  try {
+    return fs.statSync(src).mtimeMs > fs.statSync(dst).mtimeMs;
+  } catch {
+    return true;
+  }
+}
+
+function sounds(dir) {
+  return fs.readdirSync(dir).filter((n) => n.endsWith('.wav')).sort();
+}
+
+// A PCM WAV header with no samples: mono, 16 bit, 22050 Hz.
+function emptyWav() {
+  const b = Buffer.alloc(44);
+  b.write('RIFF', 0);
+  b.writeUInt32LE(36, 4);
+  b.write('WAVEfmt ', 8);
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20);
+  b.writeUInt16LE(1, 22);
+  b.writeUInt32LE(22050, 24);
+  b.writeUInt32LE(44100, 28);
+  b.writeUInt16LE(2, 32);
+  b.writeUInt16LE(16, 34);
+  b.write('data', 36);
+  b.writeUInt32LE(0, 40);
+  return b;
+}
+
+function placeholders(soundDir, outDir) {
+  fs.mkdirSync(outDir, { recursive: true });
+  const wanted = new Set(sounds(soundDir));
+  for (const n of fs.readdirSync(outDir)) if (!wanted.has(n)) fs.rmSync(path.join(outDir, n));
+  for (const n of wanted) {
+    const dst = path.join(outDir, n);
+    if (!fs.existsSync(dst)) fs.writeFileSync(dst, emptyWav());
+  }
+}
+
+function copy(src, dst) {
+  if (!newer(src, dst)) return;
+  fs.mkdirSync(path.dirname(dst), { recursive: true });
+  fs.copyFileSync(src, dst);
+}
+
+function encodeSounds(soundDir, siteDir) {
+  const out = path.join(siteDir, 'sounds');
+  fs.mkdirSync(out, { recursive: true });
+  const names = [];
+  for (const n of sounds(soundDir)) {
+    const mp3 = n.replace(/\.wav$/, '.mp3');
+    const dst = path.join(out, mp3);
+    if (newer(path.join(soundDir, n), dst)) {
+      // Mono, 22.05 kHz, 40 kbit/s: the sounds are short effects.
+      execFileSync('lame', ['--quiet', '--noreplaygain', '-m', 'm', '--resample', '22.05', '-b', '40', '-q', '2',
+        path.join(soundDir, n), dst + '.tmp']);
+      fs.renameSync(dst + '.tmp', dst);
+    }
+    names.push('sounds/' + mp3);
+  }
+  return names;
+}
+
+const sha256 = (file) => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+
+// The service worker: its template with the build's files and hash in front.
+function writeWorker(webDir, siteDir, files) {
+  const hashes = {};
+  for (const f of files) hashes[f] = sha256(path.join(siteDir, f));
+  const version = crypto.createHash('sha256').update(JSON.stringify(hashes)).digest('hex').slice(0, 16);
+  const body = `const BUILD = ${JSON.stringify({ version, files: hashes })};\n` +
+    fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8');
+  const dst = path.join(siteDir, 'sw.js');
+  if (!fs.existsSync(dst) || fs.readFileSync(dst, 'utf8') !== body) fs.writeFileSync(dst, body);
+  return version;
+}
+
+function precompress(siteDir) {
+  const walk = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? walk(path.join(dir, e.name)) : [path.join(dir, e.name)]);
+  for (const file of walk(siteDir)) {
+    if (/\.(br|gz|tmp)$/.test(file)) continue;
+    if (!newer(file, file + '.br') && !newer(file, file + '.gz')) continue;
+    const body = fs.readFileSync(file);
+    fs.writeFileSync(file + '.br', zlib.brotliCompressSync(body, {
+      params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length },
+    }));
+    fs.writeFileSync(file + '.gz', zlib.gzipSync(body, { level: 9 }));
+  }
+}
+
+// The page, with the sizes of the files its loading bar waits for.
+function writePage(webDir, siteDir) {
+  const sizes = {};
+  for (const f of ['slime.wasm', 'slime.data']) sizes[f] = fs.statSync(path.join(siteDir, f)).size;
+  const body = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8')
+    .replace('{/*SLIME_SIZES*/}', JSON.stringify(sizes));
+  const dst = path.join(siteDir, 'index.html');
+  if (!fs.existsSync(dst) || fs.readFileSync(dst, 'utf8') !== body) fs.writeFileSync(dst, body);
+}
+
+function site(webDir, soundDir, siteDir) {
+  const page = ['index.html', 'manifest.webmanifest'];
+  writePage(webDir, siteDir);
+  copy(path.join(webDir, 'manifest.webmanifest'), path.join(siteDir, 'manifest.webmanifest'));
+  for (const f of fs.readdirSync(path.join(webDir, 'icons'))) {
+    copy(path.join(webDir, 'icons', f), path.join(siteDir, 'icons', f));
+  }
+  const mp3 = encodeSounds(soundDir, siteDir);
+  // What the page fetches to start and play (its favicons included); the
+  // install icons are fetched by the browser when it installs the app.
+  const files = [...page, 'slime.js', 'slime.wasm', 'slime.data', 'icons/favicon.svg', 'icons/favicon-32.png', ...mp3];
+  const version = writeWorker(webDir, siteDir, files);
+  precompress(siteDir);
+  console.log(`web site: ${siteDir} (build ${version}, ${files.length} files cached offline)`);
+}
+
+if (mode === 'placeholders' && args.length === 2) placeholders(...args);
+else if (mode === 'site' && args.length === 3) site(...args);
+else {
+  console.error('usage: node site.mjs placeholders SOUND_DIR OUT_DIR | site WEB_DIR SOUND_DIR SITE_DIR');
+  process.exit(2);
+}
