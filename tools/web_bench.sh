@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Benchmark of the web version in headless chromium on localhost: download
-# size (gzip), time to the first drawn frame, frame time of an autoplayed
-# game. Arguments go to web/bench.mjs (--runs N, --games N, --json FILE).
+# Benchmark of the web version in headless chromium on localhost: the size
+# of every file (raw, brotli, gzip) and of what the page fetches, time to the
+# first drawn frame (also through a slow 4G link with the CPU slowed 4x),
+# frame time of an autoplayed game, and its frame interval on a 390x844x3
+# phone with the CPU slowed 4x. Arguments go to web/bench.mjs (--runs N,
+# --games N, --json FILE).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/web_build.sh"
