@@ -12,7 +12,9 @@
 // Activation: an object that becomes active for the first time runs Awake
 // then OnEnable on each component in order; later activations run OnEnable
 // only; deactivation runs OnDisable and stops the routines its components
-// host. While a scene file is being built, hooks wait until it is complete.
+// host. Destruction runs OnDisable, then every OnDestroy, then stops the
+// routines and clears the components' reflected references into the scene.
+// While a scene file is being built, hooks wait until it is complete.
 
 #include <memory>
 #include <vector>
