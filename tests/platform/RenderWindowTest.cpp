@@ -284,7 +284,9 @@ TEST_F(Window, FramesArePacedAtTheTargetRate) {
   }
   double took = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
   EXPECT_GE(took, 15.0 / 30 - 0.01);
-  EXPECT_LE(gameTime, took + 0.02);
+  // The first of these frames' durations began at the frame before `start`,
+  // which on a busy machine may lie most of a frame earlier.
+  EXPECT_LE(gameTime, took + 1.0 / 30);
 }
 
 }  // namespace
