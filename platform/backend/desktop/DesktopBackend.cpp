@@ -77,9 +77,12 @@ Engine::Status DesktopBackend::OpenRenderer() {
     return {};
   }
   // SDL would show the window's framebuffer through an OpenGL texture where
-  // it can, drawn on the processor here too: the X server's shared memory
-  // costs only the drawing.
-  Sdl::api.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // it can, drawn on the processor here too: on X11 the window's own
+  // framebuffer (memory shared with the server) costs only the drawing.
+  // Other video drivers may have no framebuffer of their own (SDL decides
+  // once, for good), so they keep SDL's choice.
+  const char* driver = Sdl::api.GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) Sdl::api.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto software = std::make_unique<Render::SoftwareWindowRenderer>(window_);
   if (Engine::Status ready = software->Ready(); !ready) return ready;
   renderer_ = std::move(software);

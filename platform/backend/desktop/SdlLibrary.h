@@ -19,16 +19,17 @@
 namespace Sdl {
 
 // Every SDL function the desktop backend uses.
-#define SLIME_SDL_FUNCTIONS(X)                                                                                 \
-  X(CaptureMouse) X(ClearQueuedAudio) X(CloseAudioDevice) X(ConvertPixels) X(CreateRenderer) X(CreateTexture) \
-  X(CreateWindow) X(Delay) X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(GetDisplayUsableBounds)    \
-  X(FillRect) X(GetError) X(GetPerformanceCounter) X(GetPerformanceFrequency) X(GetQueuedAudioSize) X(GetRendererInfo)    \
-  X(GetRendererOutputSize) X(GetWindowPixelFormat) X(GetWindowSize) X(GetWindowSurface) X(GL_GetProcAddress) X(InitSubSystem)     \
-  X(LockSurface) X(LockTexture) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(QueueAudio) X(Quit) X(QuitSubSystem)   \
-  X(RenderClear) X(RenderCopy) X(RenderCopyExF) X(RenderCopyF) X(RenderFillRect) X(RenderPresent)             \
-  X(RenderReadPixels) X(RenderSetClipRect) X(SetHint) X(SetRenderDrawBlendMode) X(SetRenderDrawColor)         \
-  X(SetTextureAlphaMod) X(SetTextureBlendMode) X(SetTextureColorMod) X(SetTextureScaleMode)                   \
-  X(SetWindowMinimumSize) X(SetWindowTitle) X(UnlockSurface) X(UnlockTexture) X(UpdateTexture) X(UpdateWindowSurface) X(WasInit)
+#define SLIME_SDL_FUNCTIONS(X)                                                                            \
+  X(CaptureMouse) X(ClearQueuedAudio) X(CloseAudioDevice) X(ConvertPixels) X(CreateRenderer)              \
+  X(CreateTexture) X(CreateWindow) X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(FillRect)      \
+  X(GetCurrentVideoDriver) X(GetDisplayUsableBounds) X(GetError) X(GetQueuedAudioSize) X(GetRendererInfo) \
+  X(GetRendererOutputSize) X(GetWindowSize) X(GetWindowSurface) X(GL_GetProcAddress) X(InitSubSystem)     \
+  X(LockSurface) X(MapRGB) X(OpenAudioDevice) X(PauseAudioDevice) X(PollEvent) X(QueueAudio) X(Quit)      \
+  X(QuitSubSystem) X(RenderClear) X(RenderCopy) X(RenderCopyExF) X(RenderCopyF) X(RenderFillRect)         \
+  X(RenderPresent) X(RenderReadPixels) X(RenderSetClipRect) X(SetHint) X(SetRenderDrawBlendMode)          \
+  X(SetRenderDrawColor) X(SetTextureAlphaMod) X(SetTextureBlendMode) X(SetTextureColorMod)                \
+  X(SetTextureScaleMode) X(SetWindowMinimumSize) X(SetWindowTitle) X(UnlockSurface) X(UpdateTexture)      \
+  X(UpdateWindowSurface) X(WasInit)
 
 struct Api {
 #define SLIME_SDL_ENTRY(name) decltype(&::SDL_##name) name = nullptr;
