@@ -5,17 +5,17 @@
 // same bytes.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/Registration.h"
 #include "persistence/Cryptography.h"
@@ -30,10 +30,9 @@ namespace {
 
 const Vesk::CipherKeys& ProjectKeys() {
   static const Vesk::CipherKeys keys = [] {
-    Vesk::CipherKeys k;
-    std::string error;
-    if (!Vesk::Cryptography::Keys(k, error)) std::fprintf(stderr, "bench_persistence: %s\n", error.c_str());
-    return k;
+    Engine::Result<Vesk::CipherKeys> k = Vesk::Cryptography::Keys();
+    if (!k) std::fprintf(stderr, "bench_persistence: %s\n", k.error().message.c_str());
+    return k.value_or({});
   }();
   return keys;
 }
@@ -65,10 +64,9 @@ const std::string& StoreText() {
 
 void BM_KeyDerivation(benchmark::State& state) {
   const auto& keys = ProjectKeys();
-  std::string key, error;
   for (auto _ : state) {
-    Vesk::Cryptography::DeriveKey(keys, key, error);
-    benchmark::DoNotOptimize(key.data());
+    Engine::Result<std::string> key = Vesk::Cryptography::DeriveKey(keys);
+    benchmark::DoNotOptimize(key.value().data());
   }
 }
 BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMicrosecond);
@@ -76,10 +74,9 @@ BENCHMARK(BM_KeyDerivation)->Unit(benchmark::kMicrosecond);
 void BM_Encrypt1000KeysPerTable(benchmark::State& state) {
   const auto& keys = ProjectKeys();
   const std::string& text = StoreText();
-  std::string sealed, error;
   for (auto _ : state) {
-    Vesk::Cryptography::Encrypt(text, keys, sealed, error);
-    benchmark::DoNotOptimize(sealed.data());
+    Engine::Result<std::string> sealed = Vesk::Cryptography::Encrypt(text, keys);
+    benchmark::DoNotOptimize(sealed.value().data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   state.counters["json_bytes"] = static_cast<double>(text.size());
@@ -89,10 +86,10 @@ BENCHMARK(BM_Encrypt1000KeysPerTable)->Unit(benchmark::kMillisecond);
 void BM_EncryptDecrypt1000KeysPerTable(benchmark::State& state) {
   const auto& keys = ProjectKeys();
   const std::string& text = StoreText();
-  std::string sealed, back, error;
+  std::string back;
   for (auto _ : state) {
-    Vesk::Cryptography::Encrypt(text, keys, sealed, error);
-    Vesk::Cryptography::Decrypt(sealed, keys, back, error);
+    Engine::Result<std::string> sealed = Vesk::Cryptography::Encrypt(text, keys);
+    back = Vesk::Cryptography::Decrypt(sealed.value(), keys).value_or({});
     benchmark::DoNotOptimize(back.data());
   }
   if (back != text) state.SkipWithError("round trip changed the text");
@@ -113,10 +110,9 @@ BENCHMARK(BM_TablesToJsonText1000KeysPerTable)->Unit(benchmark::kMillisecond);
 
 void BM_TablesFromJsonText1000KeysPerTable(benchmark::State& state) {
   const std::string& text = StoreText();
-  std::string error;
   for (auto _ : state) {
     Vesk::PrefsTables t;
-    Vesk::PrefsTables::FromJsonText(text, t, error);
+    if (!Vesk::PrefsTables::FromJsonText(text, t)) state.SkipWithError("the text did not read");
     benchmark::DoNotOptimize(&t);
   }
 }
@@ -133,22 +129,21 @@ BENCHMARK(BM_TablesToJsonTreeText1000KeysPerTable)->Unit(benchmark::kMillisecond
 
 void BM_TablesFromJsonTree1000KeysPerTable(benchmark::State& state) {
   const std::string& text = StoreText();
-  std::string error;
   for (auto _ : state) {
     Vesk::PrefsTables t;
-    Vesk::PrefsTables::FromJson(Vesk::PrefsType::Json::parse(text), t, error);
+    if (!Vesk::PrefsTables::FromJson(Vesk::PrefsType::Json::parse(text), t))
+      state.SkipWithError("the tree did not read");
     benchmark::DoNotOptimize(&t);
   }
 }
 BENCHMARK(BM_TablesFromJsonTree1000KeysPerTable)->Unit(benchmark::kMillisecond);
 
 void BM_RecordStreamReadWrite1000KeysPerTable(benchmark::State& state) {
-  std::string sealed, error, back;
-  Vesk::Cryptography::Encrypt(StoreText(), ProjectKeys(), sealed, error);
+  const std::string sealed = Vesk::Cryptography::Encrypt(StoreText(), ProjectKeys()).value_or({});
   for (auto _ : state) {
     auto bytes = Vesk::RecordStream::Write(sealed);
-    Vesk::RecordStream::Read(*bytes, back, error);
-    benchmark::DoNotOptimize(back.data());
+    Engine::Result<std::string> back = Vesk::RecordStream::Read(*bytes);
+    benchmark::DoNotOptimize(back.value().data());
   }
 }
 BENCHMARK(BM_RecordStreamReadWrite1000KeysPerTable)->Unit(benchmark::kMicrosecond);

@@ -117,20 +117,18 @@ KeyState& State() {
 // entries cover the project's keys and a tool's or a test's own.
 class DerivedKeys {
 public:
-  bool Get(const CipherKeys& keys, std::string& key, std::string& error) {
+  Engine::Result<std::string> Get(const CipherKeys& keys) {
     {
       std::lock_guard lock(mutex_);
       for (const Entry& e : entries_)
-        if (e.passwordHash == keys.passwordHash && e.saltKey == keys.saltKey) {
-          key = e.key;
-          return true;
-        }
+        if (e.passwordHash == keys.passwordHash && e.saltKey == keys.saltKey) return e.key;
     }
-    if (!Cryptography::DeriveKey(keys, key, error)) return false;
+    Engine::Result<std::string> key = Cryptography::DeriveKey(keys);
+    if (!key) return key;
     std::lock_guard lock(mutex_);
     if (entries_.size() == kEntries) entries_.erase(entries_.begin());
-    entries_.push_back({keys.passwordHash, keys.saltKey, key});
-    return true;
+    entries_.push_back({keys.passwordHash, keys.saltKey, *key});
+    return key;
   }
 
   static DerivedKeys& Get() {
@@ -149,85 +147,58 @@ private:
 
 // The key of `keys`, checked first: a derived key is reused only for key
 // material whose every setting has its form.
-bool KeyOf(const CipherKeys& keys, std::string& key, std::string& error) {
-  return keys.Validate(error) && DerivedKeys::Get().Get(keys, key, error);
+Engine::Result<std::string> KeyOf(const CipherKeys& keys) {
+  if (Engine::Status valid = keys.Validate(); !valid) return valid.error();
+  return DerivedKeys::Get().Get(keys);
 }
 
 }  // namespace
 
 // The errors name the setting and the position of the fault, never the
 // value: key material must not end up in a log or on a terminal.
-bool CipherKeys::Validate(std::string& error) const {
-  if (passwordHash.empty()) {
-    error = "passwordHash is empty";
-    return false;
-  }
-  if (std::size_t at = FirstNonUtf8(passwordHash); at != std::string::npos) {
-    error = "passwordHash is not valid UTF-8 (at byte " + std::to_string(at) + ")";
-    return false;
-  }
-  if (std::size_t at = FirstNonPrintable(saltKey); at != std::string::npos) {
-    error = "saltKey must be printable ASCII characters (byte " + std::to_string(at) + " is not one)";
-    return false;
-  }
-  if (saltKey.size() < 8) {
-    error = "saltKey must be at least 8 printable ASCII characters (it has " + std::to_string(saltKey.size()) + ")";
-    return false;
-  }
-  if (std::size_t at = FirstNonPrintable(viKey); at != std::string::npos) {
-    error = "viKey must be printable ASCII characters (byte " + std::to_string(at) + " is not one)";
-    return false;
-  }
-  if (viKey.size() != 16) {
-    error = "viKey must be exactly 16 printable ASCII characters (it has " + std::to_string(viKey.size()) + ")";
-    return false;
-  }
-  return true;
+Engine::Status CipherKeys::Validate() const {
+  if (passwordHash.empty()) return Engine::Error{"passwordHash is empty"};
+  if (std::size_t at = FirstNonUtf8(passwordHash); at != std::string::npos)
+    return Engine::Error{"passwordHash is not valid UTF-8 (at byte " + std::to_string(at) + ")"};
+  if (std::size_t at = FirstNonPrintable(saltKey); at != std::string::npos)
+    return Engine::Error{"saltKey must be printable ASCII characters (byte " + std::to_string(at) + " is not one)"};
+  if (saltKey.size() < 8)
+    return Engine::Error{"saltKey must be at least 8 printable ASCII characters (it has " +
+                         std::to_string(saltKey.size()) + ")"};
+  if (std::size_t at = FirstNonPrintable(viKey); at != std::string::npos)
+    return Engine::Error{"viKey must be printable ASCII characters (byte " + std::to_string(at) + " is not one)"};
+  if (viKey.size() != 16)
+    return Engine::Error{"viKey must be exactly 16 printable ASCII characters (it has " + std::to_string(viKey.size()) +
+                         ")"};
+  return {};
 }
 
-bool CipherKeys::FromJson(const Json& json, CipherKeys& keys, std::string& error) {
-  if (!json.is_object()) {
-    error = "key material must be a JSON object";
-    return false;
-  }
+Engine::Result<CipherKeys> CipherKeys::FromJson(const Json& json) {
+  if (!json.is_object()) return Engine::Error{"key material must be a JSON object"};
   CipherKeys out;
   for (const auto& [name, value] : json.items()) {
     std::string* field = name == "passwordHash" ? &out.passwordHash
                          : name == "saltKey"    ? &out.saltKey
                          : name == "viKey"      ? &out.viKey
                                                 : nullptr;
-    if (field == nullptr) {
-      error = "unknown setting \"" + name + "\"";
-      return false;
-    }
-    if (!value.is_string()) {
-      error = "setting \"" + name + "\" must be a string";
-      return false;
-    }
+    if (field == nullptr) return Engine::Error{"unknown setting \"" + name + "\""};
+    if (!value.is_string()) return Engine::Error{"setting \"" + name + "\" must be a string"};
     *field = value.get<std::string>();
   }
-  for (const char* name : {"passwordHash", "saltKey", "viKey"}) {
-    if (!json.contains(name)) {
-      error = std::string("setting \"") + name + "\" is missing";
-      return false;
-    }
-  }
-  if (!out.Validate(error)) return false;
-  keys = std::move(out);
-  return true;
+  for (const char* name : {"passwordHash", "saltKey", "viKey"})
+    if (!json.contains(name)) return Engine::Error{std::string("setting \"") + name + "\" is missing"};
+  if (Engine::Status valid = out.Validate(); !valid) return valid.error();
+  return out;
 }
 
-bool CipherKeys::Load(const std::string& path, CipherKeys& keys, std::string& error) {
+Engine::Result<CipherKeys> CipherKeys::Load(const std::string& path) {
   Engine::Result<std::string> text = Engine::Files::Read(path, kMaxKeyFileSize);
-  if (!text) {
-    error = text.error().message;
-    return false;
-  }
+  if (!text) return text.error();
   // The parser's own message quotes the text near the fault, which here is
   // key material: only the offset and the setting are told.
   Engine::Result<Json> json = ParseJsonText(*text, JsonErrors::PositionOnly);
   if (!json) {
-    error = path + ": " + json.error().message;
+    std::string error = path + ": " + json.error().message;
     // The offset is the number after "at byte " in the message.
     std::size_t at = error.rfind("at byte "), offset = 0;
     if (at != std::string::npos &&
@@ -235,13 +206,11 @@ bool CipherKeys::Load(const std::string& path, CipherKeys& keys, std::string& er
       std::string setting = SettingBefore(*text, offset);
       if (!setting.empty()) error += " (in the setting " + setting + ")";
     }
-    return false;
+    return Engine::Error{error};
   }
-  if (!FromJson(*json, keys, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  Engine::Result<CipherKeys> keys = FromJson(*json);
+  if (!keys) return Engine::Error{path + ": " + keys.error().message};
+  return keys;
 }
 
 std::string Cryptography::DefaultKeyFile() { return Engine::DefaultAssetFolder() + "/resources/Cryptography.json"; }
@@ -254,70 +223,66 @@ bool Cryptography::UseKeyFile(const std::string& path) {
   return true;
 }
 
-bool Cryptography::Keys(CipherKeys& keys, std::string& error) {
+Engine::Result<CipherKeys> Cryptography::Keys() {
   KeyState& state = State();
   std::lock_guard lock(state.mutex);
   if (!state.loaded) {
     state.loaded = true;
-    state.ok = CipherKeys::Load(state.path, state.keys, state.error);
-    if (!state.ok) Engine::Log::Error("Cannot load the cipher key material: " + state.error);
+    Engine::Result<CipherKeys> loaded = CipherKeys::Load(state.path);
+    state.ok = loaded.ok();
+    if (loaded) {
+      state.keys = std::move(*loaded);
+    } else {
+      state.error = loaded.error().message;
+      Engine::Log::Error("Cannot load the cipher key material: " + state.error);
+    }
   }
-  if (!state.ok) {
-    error = "no cipher key material: " + state.error;
-    return false;
-  }
-  keys = state.keys;
-  return true;
+  if (!state.ok) return Engine::Error{"no cipher key material: " + state.error};
+  return state.keys;
 }
 
-bool Cryptography::DeriveKey(const CipherKeys& keys, std::string& key, std::string& error) {
-  if (!keys.Validate(error)) return false;
-  return Engine::Cipher::Default().Pbkdf2HmacSha1(keys.passwordHash, keys.saltKey, kIterations,
-                                                  Engine::Cipher::kKeySize, key, error);
+Engine::Result<std::string> Cryptography::DeriveKey(const CipherKeys& keys) {
+  if (Engine::Status valid = keys.Validate(); !valid) return valid.error();
+  std::string key, error;
+  if (!Engine::Cipher::Default().Pbkdf2HmacSha1(keys.passwordHash, keys.saltKey, kIterations, Engine::Cipher::kKeySize,
+                                                key, error))
+    return Engine::Error{error};
+  return key;
 }
 
-bool Cryptography::Encrypt(const std::string& input, const CipherKeys& keys, std::string& output, std::string& error) {
-  output.clear();
+Engine::Result<std::string> Cryptography::Encrypt(const std::string& input, const CipherKeys& keys) {
   const Engine::Cipher& cipher = Engine::Cipher::Default();
-  std::string key, sealed;
-  if (!KeyOf(keys, key, error)) return false;
-  if (!cipher.AesCbcEncrypt(key, keys.viKey, input, sealed, error)) return false;
-  output = cipher.Base64Encode(sealed);
-  return true;
+  Engine::Result<std::string> key = KeyOf(keys);
+  if (!key) return key;
+  std::string sealed, error;
+  if (!cipher.AesCbcEncrypt(*key, keys.viKey, input, sealed, error)) return Engine::Error{error};
+  return cipher.Base64Encode(sealed);
 }
 
-bool Cryptography::Decrypt(const std::string& encryptedText, const CipherKeys& keys, std::string& output,
-                           std::string& error) {
-  output.clear();
+Engine::Result<std::string> Cryptography::Decrypt(const std::string& encryptedText, const CipherKeys& keys) {
   const Engine::Cipher& cipher = Engine::Cipher::Default();
-  std::string sealed, key, plain;
+  std::string sealed, plain, error;
   // The cipher text's form is checked before any key is derived.
   if (!cipher.Base64Decode(encryptedText, sealed, error) || !Engine::Cipher::CheckWholeBlocks(sealed, error))
-    return false;
-  if (!KeyOf(keys, key, error)) return false;
-  if (!cipher.AesCbcDecrypt(key, keys.viKey, sealed, plain, error)) return false;
+    return Engine::Error{error};
+  Engine::Result<std::string> key = KeyOf(keys);
+  if (!key) return key;
+  if (!cipher.AesCbcDecrypt(*key, keys.viKey, sealed, plain, error)) return Engine::Error{error};
   std::size_t end = plain.find_last_not_of('\0');
   plain.resize(end == std::string::npos ? 0 : end + 1);
-  output = ToValidUtf8(std::move(plain));
-  return true;
+  return ToValidUtf8(std::move(plain));
 }
 
-bool Cryptography::Encrypt(const std::string& input, std::string& output, std::string& error) {
-  CipherKeys keys;
-  if (!Keys(keys, error)) {
-    output.clear();
-    return false;
-  }
-  return Encrypt(input, keys, output, error);
+Engine::Result<std::string> Cryptography::Encrypt(const std::string& input) {
+  Engine::Result<CipherKeys> keys = Keys();
+  if (!keys) return keys.error();
+  return Encrypt(input, *keys);
 }
 
-bool Cryptography::Decrypt(const std::string& encryptedText, std::string& output, std::string& error) {
-  CipherKeys keys;
-  if (!Keys(keys, error)) {
-    output.clear();
-    return false;
-  }
-  return Decrypt(encryptedText, keys, output, error);
+Engine::Result<std::string> Cryptography::Decrypt(const std::string& encryptedText) {
+  Engine::Result<CipherKeys> keys = Keys();
+  if (!keys) return keys.error();
+  return Decrypt(encryptedText, *keys);
 }
 
 }  // namespace Vesk

@@ -1,9 +1,9 @@
 #pragma once
 // The text cipher of saved files: text -> Base64 cipher text and back.
 //
-//   std::string sealed, text, error;
-//   if (!Cryptography::Encrypt(json, sealed, error)) ...
-//   if (!Cryptography::Decrypt(sealed, text, error)) ...   // text == json
+//   Engine::Result<std::string> sealed = Cryptography::Encrypt(json);
+//   if (!sealed) ... sealed.error().message ...
+//   Engine::Result<std::string> text = Cryptography::Decrypt(*sealed);   // *text == json
 //
 // The construction: a 32-byte key by PBKDF2-HMAC-SHA1 (1000 iterations) from
 // the UTF-8 pass phrase `passwordHash` and the ASCII salt `saltKey`; AES-256
@@ -28,6 +28,8 @@
 
 #include <string>
 
+#include "platform/base/Result.h"
+
 namespace Vesk {
 
 // The three key-material settings.
@@ -36,12 +38,12 @@ struct CipherKeys {
   std::string saltKey;       // salt: printable ASCII, at least 8 characters
   std::string viKey;         // IV: exactly 16 printable ASCII characters
 
-  // Checks the forms above; on failure `error` names the setting and the fault.
-  bool Validate(std::string& error) const;
+  // Checks the forms above; the error names the setting and the fault.
+  Engine::Status Validate() const;
 
-  static bool FromJson(const nlohmann::ordered_json& json, CipherKeys& keys, std::string& error);
+  static Engine::Result<CipherKeys> FromJson(const nlohmann::ordered_json& json);
   // Reads and validates a settings file; the error names the file.
-  static bool Load(const std::string& path, CipherKeys& keys, std::string& error);
+  static Engine::Result<CipherKeys> Load(const std::string& path);
 };
 
 class Cryptography {
@@ -56,20 +58,19 @@ public:
   // changes nothing) once the key material has been loaded.
   static bool UseKeyFile(const std::string& path);
   // The project's key material, loading it on the first call.
-  static bool Keys(CipherKeys& keys, std::string& error);
+  static Engine::Result<CipherKeys> Keys();
 
   // With the project's key material.
-  static bool Encrypt(const std::string& input, std::string& output, std::string& error);
-  static bool Decrypt(const std::string& encryptedText, std::string& output, std::string& error);
+  static Engine::Result<std::string> Encrypt(const std::string& input);
+  static Engine::Result<std::string> Decrypt(const std::string& encryptedText);
 
   // With explicit key material (tools, tests).
-  static bool Encrypt(const std::string& input, const CipherKeys& keys, std::string& output, std::string& error);
-  static bool Decrypt(const std::string& encryptedText, const CipherKeys& keys, std::string& output,
-                      std::string& error);
+  static Engine::Result<std::string> Encrypt(const std::string& input, const CipherKeys& keys);
+  static Engine::Result<std::string> Decrypt(const std::string& encryptedText, const CipherKeys& keys);
 
   // The 32-byte key of `keys`: one PBKDF2 derivation on every call (Encrypt
   // and Decrypt keep the keys they derived).
-  static bool DeriveKey(const CipherKeys& keys, std::string& key, std::string& error);
+  static Engine::Result<std::string> DeriveKey(const CipherKeys& keys);
 };
 
 }  // namespace Vesk

@@ -65,21 +65,18 @@ std::string DateTime::ToString() const {
          ":" + std::to_string(Minute) + ":" + std::to_string(Second);
 }
 
-bool DateTime::FromJson(const Json& json, DateTime& value, std::string& error) {
+Engine::Result<DateTime> DateTime::FromJson(const Json& json) {
   if (!json.is_object()) {
-    error = "DateTime must be a JSON object";
-    return false;
+    return Engine::Error{"DateTime must be a JSON object"};
   }
   DateTime out;
   for (int i = 0; i < 6; ++i) {
     auto it = json.find(kMembers[i]);
     if (it == json.end()) {
-      error = std::string("DateTime member \"") + kMembers[i] + "\" is missing";
-      return false;
+      return Engine::Error{std::string("DateTime member \"") + kMembers[i] + "\" is missing"};
     }
     if (!ReadInt32(*it, *Member(out, i))) {
-      error = std::string("DateTime member \"") + kMembers[i] + "\" must be a 32-bit integer";
-      return false;
+      return Engine::Error{std::string("DateTime member \"") + kMembers[i] + "\" must be a 32-bit integer"};
     }
   }
   if (json.size() != 6) {
@@ -87,13 +84,11 @@ bool DateTime::FromJson(const Json& json, DateTime& value, std::string& error) {
       bool known = false;
       for (const char* m : kMembers) known = known || item.key() == m;
       if (!known) {
-        error = "DateTime has an unknown member \"" + item.key() + "\"";
-        return false;
+        return Engine::Error{"DateTime has an unknown member \"" + item.key() + "\""};
       }
     }
   }
-  value = out;
-  return true;
+  return out;
 }
 
 void to_json(Json& json, const DateTime& value) {
@@ -103,8 +98,9 @@ void to_json(Json& json, const DateTime& value) {
 }
 
 void from_json(const Json& json, DateTime& value) {
-  std::string error;
-  if (!DateTime::FromJson(json, value, error)) throw Json::other_error::create(501, error, &json);
+  Engine::Result<DateTime> read = DateTime::FromJson(json);
+  if (!read) throw Json::other_error::create(501, read.error().message, &json);
+  value = *read;
 }
 
 }  // namespace Vesk

@@ -15,6 +15,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/base/Result.h"
+
 namespace Vesk {
 
 struct DateTime {
@@ -54,10 +56,10 @@ struct DateTime {
   }
   friend bool operator!=(const DateTime& a, const DateTime& b) { return !(a == b); }
 
-  // Reads the JSON object form without throwing: false with an error that
-  // names the member at fault. Every member must be present and a 32-bit
+  // Reads the JSON object form without throwing: an error that names the
+  // member at fault. Every member must be present and a 32-bit
   // integer; other members are an error.
-  static bool FromJson(const nlohmann::ordered_json& json, DateTime& value, std::string& error);
+  static Engine::Result<DateTime> FromJson(const nlohmann::ordered_json& json);
 };
 
 // For nlohmann's get<>/assignment. from_json checks as FromJson does and

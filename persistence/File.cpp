@@ -40,18 +40,10 @@ struct Settings {
   }
 };
 
-// The project's key material, or why there is none.
-Engine::Result<CipherKeys> ProjectKeys() {
-  CipherKeys keys;
-  std::string error;
-  if (!Cryptography::Keys(keys, error)) return Engine::Error{error};
-  return keys;
-}
-
 // The bytes of a file holding `text` (the JSON text of an object).
 Engine::Result<std::string> Pack(const std::string& text, bool encrypt) {
   if (!encrypt) return text;
-  Engine::Result<CipherKeys> keys = ProjectKeys();
+  Engine::Result<CipherKeys> keys = Cryptography::Keys();
   if (!keys) return keys.error();
   return SavedBytes::Seal(text, *keys);
 }
@@ -59,7 +51,7 @@ Engine::Result<std::string> Pack(const std::string& text, bool encrypt) {
 // The JSON text that the file's bytes hold.
 Engine::Result<std::string> Unpack(const std::string& bytes, bool encrypt) {
   if (!encrypt) return bytes;
-  Engine::Result<CipherKeys> keys = ProjectKeys();
+  Engine::Result<CipherKeys> keys = Cryptography::Keys();
   if (!keys) return keys.error();
   return SavedBytes::Unseal(bytes, *keys);
 }
@@ -68,9 +60,9 @@ Engine::Result<std::string> Unpack(const std::string& bytes, bool encrypt) {
 // the error names the path.
 template <class TextWriter>
 Engine::Status WriteFile(const std::string& path, const TextWriter& writer, bool encrypt) {
-  std::string text, error;
-  if (!writer(text, error)) return Engine::Error{path + ": " + error};
-  Engine::Result<std::string> bytes = Pack(text, encrypt);
+  Engine::Result<std::string> text = writer();
+  if (!text) return Engine::Error{path + ": " + text.error().message};
+  Engine::Result<std::string> bytes = Pack(*text, encrypt);
   if (!bytes) return Engine::Error{path + ": " + bytes.error().message};
   return Engine::Files::WriteAtomic(path, *bytes);
 }
@@ -79,7 +71,8 @@ Engine::Status WriteFile(const std::string& path, const TextWriter& writer, bool
 // the file, so it must not be taken for an unreadable one and deleted.
 Engine::Status CheckKeys(const std::string& path, bool encrypt) {
   if (!encrypt) return {};
-  if (Engine::Result<CipherKeys> keys = ProjectKeys(); !keys) return Engine::Error{path + ": " + keys.error().message};
+  if (Engine::Result<CipherKeys> keys = Cryptography::Keys(); !keys)
+    return Engine::Error{path + ": " + keys.error().message};
   return {};
 }
 
@@ -95,7 +88,7 @@ OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn, bool first
   const std::string& path = record.path;
   auto writeFresh = [&] {
     return WriteFile(
-        path, [&](std::string& text, std::string& error) { return record.Write(text, error); }, encrypt);
+        path, [&] { return record.Write(); }, encrypt);
   };
   if (firstOpen) {
     // What an interrupted save of an earlier run left next to the file. A
@@ -111,9 +104,7 @@ OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn, bool first
   if (Engine::Status keys = CheckKeys(path, encrypt); !keys) return {keys, true};
   Engine::Result<std::string> bytes = Engine::Files::Read(path, kMaxFileSize);
   if (!bytes) return {bytes.error(), true};
-  Engine::Result<std::string> text = Unpack(*bytes, encrypt);
-  std::string error;
-  if (text && record.ReadNew(*text, error)) return {};
+  if (Engine::Result<std::string> text = Unpack(*bytes, encrypt); text && record.ReadNew(*text)) return {};
   if (errorOn) Engine::Log::Error(kDeserializeError);
   if (Engine::Status deleted = Engine::Files::Delete(path); !deleted) return {deleted, false};
   return {writeFresh(), false};
@@ -264,39 +255,25 @@ void File::RunSave(const std::string& path, const TextWriter& writer) {
   if (!saved) Engine::Log::Error("File not saved: " + saved.error().message);
 }
 
-bool File::FieldsText(const Engine::TypeInfo* type, const void* owner, std::string& text, std::string& error) {
-  if (!type) {
-    error = "the class is not registered with the type registry";
-    return false;
-  }
-  text = Engine::Types::WriteFields(*type, owner).dump(-1, ' ', false, Json::error_handler_t::replace);
+Engine::Result<std::string> File::FieldsText(const Engine::TypeInfo* type, const void* owner) {
+  if (!type) return Engine::Error{"the class is not registered with the type registry"};
+  std::string text = Engine::Types::WriteFields(*type, owner).dump(-1, ' ', false, Json::error_handler_t::replace);
   // A class's fields nest as deep as its type, far below the reader's
   // limit; a text beyond it would never read back, so it is not written.
-  if (Engine::Status readable = CheckJsonText(text); !readable) {
-    error = readable.error().message;
-    return false;
-  }
-  return true;
+  if (Engine::Status readable = CheckJsonText(text); !readable) return readable.error();
+  return text;
 }
 
-bool File::ReadFields(const Engine::TypeInfo* type, void* owner, const std::string& text, std::string& error) {
-  if (!type) {
-    error = "the class is not registered with the type registry";
-    return false;
-  }
-  Engine::Result<Json> parsed = ParseJsonText(text);
-  if (!parsed) {
-    error = parsed.error().message;
-    return false;
-  }
-  const Json& json = *parsed;
-  if (!json.is_object()) {
-    error = std::string("the text is a JSON ") + json.type_name() + ", not an object";
-    return false;
-  }
+Engine::Status File::ReadFields(const Engine::TypeInfo* type, void* owner, const std::string& text) {
+  if (!type) return Engine::Error{"the class is not registered with the type registry"};
+  Engine::Result<Json> json = ParseJsonText(text);
+  if (!json) return json.error();
+  if (!json->is_object())
+    return Engine::Error{std::string("the text is a JSON ") + json->type_name() + ", not an object"};
   Engine::LoadContext ctx;
-  error = Engine::Types::ReadFields(*type, owner, json, ctx);
-  return error.empty();
+  if (std::string error = Engine::Types::ReadFields(*type, owner, *json, ctx); !error.empty())
+    return Engine::Error{error};
+  return {};
 }
 
 void File::LogUnregistered(const char* what) {

@@ -11,7 +11,7 @@
 // fields gives the JSON text; a class may instead give the same text itself
 // with two static members (PlayerPrefs does, for speed):
 //   static void WriteSavedText(const T& object, std::string& text);
-//   static bool ReadSavedText(const std::string& text, T& out, std::string& error);
+//   static Engine::Status ReadSavedText(const std::string& text, T& out);
 //
 // The file "(" + simple class name + ")" + fileName + Device fileType holds
 // the compact JSON text of the object's fields in declaration order (its path
@@ -59,14 +59,15 @@
 
 #include "framework/Singletons.h"
 #include "persistence/ISerializable.h"
+#include "platform/base/Result.h"
 #include "platform/engine/Reflection.h"
 
 namespace Vesk {
 
 template <class T>
-concept OwnSavedText = requires(const T& object, T& out, const std::string& in, std::string& text, std::string& error) {
+concept OwnSavedText = requires(const T& object, T& out, const std::string& in, std::string& text) {
   T::WriteSavedText(object, text);
-  { T::ReadSavedText(in, out, error) } -> std::same_as<bool>;
+  { T::ReadSavedText(in, out) } -> std::same_as<Engine::Status>;
 };
 
 class File {
@@ -81,9 +82,9 @@ public:
 
   // The JSON text of an object, and an object read from it.
   template <class T>
-  static bool WriteText(const T& object, std::string& text, std::string& error);
+  static Engine::Result<std::string> WriteText(const T& object);
   template <class T>
-  static bool ReadText(const std::string& text, T& out, std::string& error);
+  static Engine::Status ReadText(const std::string& text, T& out);
 
   // What the store keeps per open, shared by the open's worker and the save
   // handlers it registers: the file's full path and the opened object.
@@ -92,9 +93,9 @@ public:
     virtual ~Record() = default;
     std::string path;
     // The JSON text of the opened object.
-    virtual bool Write(std::string& text, std::string& error) const = 0;
+    virtual Engine::Result<std::string> Write() const = 0;
     // Reads `text` into a new object, which then replaces the opened one.
-    virtual bool ReadNew(const std::string& text, std::string& error) = 0;
+    virtual Engine::Status ReadNew(const std::string& text) = 0;
     // Sets the opened object's path to `path`.
     virtual void SetObjectPath() = 0;
     // File::Save of the opened object.
@@ -105,7 +106,7 @@ public:
   };
 
 private:
-  using TextWriter = std::function<bool(std::string& text, std::string& error)>;
+  using TextWriter = std::function<Engine::Result<std::string>()>;
 
   template <class T>
   class TypedRecord;
@@ -115,8 +116,8 @@ private:
   static bool ComposePath(const std::string& className, const std::string& fileName, std::string& path);
   static void RunOpen(const std::shared_ptr<Record>& record);
   static void RunSave(const std::string& path, const TextWriter& writer);
-  static bool FieldsText(const Engine::TypeInfo* type, const void* owner, std::string& text, std::string& error);
-  static bool ReadFields(const Engine::TypeInfo* type, void* owner, const std::string& text, std::string& error);
+  static Engine::Result<std::string> FieldsText(const Engine::TypeInfo* type, const void* owner);
+  static Engine::Status ReadFields(const Engine::TypeInfo* type, void* owner, const std::string& text);
   static void LogUnregistered(const char* what);
 };
 
@@ -129,13 +130,13 @@ public:
     return object_;
   }
 
-  bool Write(std::string& text, std::string& error) const override { return File::WriteText(*Object(), text, error); }
-  bool ReadNew(const std::string& text, std::string& error) override {
+  Engine::Result<std::string> Write() const override { return File::WriteText(*Object()); }
+  Engine::Status ReadNew(const std::string& text) override {
     auto fresh = std::make_shared<T>();
-    if (!File::ReadText(text, *fresh, error)) return false;
+    if (Engine::Status read = File::ReadText(text, *fresh); !read) return read;
     std::lock_guard lock(mutex_);
     object_ = std::move(fresh);
-    return true;
+    return {};
   }
   void SetObjectPath() override { Object()->SetPath(path); }
   void SaveObject() override { File::Save(*Object()); }
@@ -153,21 +154,22 @@ private:
 };
 
 template <class T>
-bool File::WriteText(const T& object, std::string& text, std::string& error) {
+Engine::Result<std::string> File::WriteText(const T& object) {
   if constexpr (OwnSavedText<T>) {
+    std::string text;
     T::WriteSavedText(object, text);
-    return true;
+    return text;
   } else {
-    return FieldsText(Engine::Types::Get<T>(), Engine::ErasePtr(const_cast<T*>(&object)), text, error);
+    return FieldsText(Engine::Types::Get<T>(), Engine::ErasePtr(const_cast<T*>(&object)));
   }
 }
 
 template <class T>
-bool File::ReadText(const std::string& text, T& out, std::string& error) {
+Engine::Status File::ReadText(const std::string& text, T& out) {
   if constexpr (OwnSavedText<T>)
-    return T::ReadSavedText(text, out, error);
+    return T::ReadSavedText(text, out);
   else
-    return ReadFields(Engine::Types::Get<T>(), Engine::ErasePtr(&out), text, error);
+    return ReadFields(Engine::Types::Get<T>(), Engine::ErasePtr(&out), text);
 }
 
 template <class T>
@@ -186,7 +188,7 @@ requires std::derived_from<T, ISerializable> && std::default_initializable<T> st
 template <class T>
 requires std::derived_from<T, ISerializable>
 void File::Save(const T& file) {
-  RunSave(file.path(), [&file](std::string& text, std::string& error) { return WriteText(file, text, error); });
+  RunSave(file.path(), [&file] { return WriteText(file); });
 }
 
 }  // namespace Vesk

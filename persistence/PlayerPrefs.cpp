@@ -20,8 +20,8 @@ void PlayerPrefs::Reflect(Engine::TypeBuilder<PlayerPrefs>& t) {
 
 void PlayerPrefs::WriteSavedText(const PlayerPrefs& prefs, std::string& text) { PrefsText::Write(prefs, text); }
 
-bool PlayerPrefs::ReadSavedText(const std::string& text, PlayerPrefs& out, std::string& error) {
-  return PrefsTables::FromJsonText(text, out, error);
+Engine::Status PlayerPrefs::ReadSavedText(const std::string& text, PlayerPrefs& out) {
+  return PrefsTables::FromJsonText(text, out);
 }
 
 void PlayerPrefs::DeleteAll() { instance()->PrefsTables::DeleteAll(); }

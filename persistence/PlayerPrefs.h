@@ -34,7 +34,7 @@ public:
 
   // The JSON text of the fields above, written and read directly.
   static void WriteSavedText(const PlayerPrefs& prefs, std::string& text);
-  static bool ReadSavedText(const std::string& text, PlayerPrefs& out, std::string& error);
+  static Engine::Status ReadSavedText(const std::string& text, PlayerPrefs& out);
 
   static void DeleteAll();
   static void DeleteKey(const std::string& key);

@@ -29,8 +29,7 @@ struct Codec<T, std::enable_if_t<Vesk::PrefsType::Table<T>>> {
       v.Clear();
       return {};
     }
-    std::string error;
-    if (!Base::FromJson(j, v, "table", error)) return error;
+    if (Engine::Status read = Base::FromJson(j, v, "table"); !read) return read.error().message;
     return {};
   }
   static Json Write(const T& v) { return v.ToJson(); }

@@ -38,35 +38,42 @@ Json FloatJson(float f) {
   return std::strtod(buf, nullptr);
 }
 
-bool FloatFrom(const Json& json, float& out, std::string& error) {
+// The saved file's rules for numbers and compound values are its own, not
+// the scene files' (platform/engine/Reflection.cpp), and must stay so: a
+// saved value is only ever what the store wrote, so reading is exact and
+// whole. A float is a number inside float range or one of the strings that
+// the writer uses for NaN and the infinities (the scene reader takes any
+// number and knows no strings); vectors, rotations and colours are objects
+// with every component present (the scene reader also takes arrays, partial
+// objects, "#rrggbb" colours and a rotation as degrees, which an author
+// writes by hand, but which a saved file never holds); Color32 components are
+// integers 0..255 (scene files have no such type).
+Engine::Status FloatFrom(const Json& json, float& out) {
   if (json.is_string()) {
     const auto& s = json.get_ref<const std::string&>();
     if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
     else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
     else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
     else {
-      error = "\"" + s + "\" is not a number";
-      return false;
+      return Engine::Error{"\"" + s + "\" is not a number"};
     }
-    return true;
+    return {};
   }
   if (!json.is_number()) {
-    error = std::string("expected a number, found ") + json.type_name();
-    return false;
+    return Engine::Error{std::string("expected a number, found ") + json.type_name()};
   }
   double d = json.get<double>();
   // Halfway between the largest float and 2^128: everything below rounds to a
   // finite float.
   constexpr double kLimit = 0x1.ffffffp127;
   if (!(std::fabs(d) < kLimit)) {
-    error = "number " + json.dump() + " is out of the float range";
-    return false;
+    return Engine::Error{"number " + json.dump() + " is out of the float range"};
   }
   out = static_cast<float>(d);
-  return true;
+  return {};
 }
 
-bool IntegerFrom(const Json& json, std::int64_t lo, std::int64_t hi, std::int64_t& out, std::string& error) {
+Engine::Status IntegerFrom(const Json& json, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   bool ok = false;
   if (json.is_number_unsigned()) {
     auto u = json.get<std::uint64_t>();
@@ -76,14 +83,13 @@ bool IntegerFrom(const Json& json, std::int64_t lo, std::int64_t hi, std::int64_
     out = json.get<std::int64_t>();
     ok = true;
   } else {
-    error = std::string("expected an integer, found ") + (json.is_number() ? json.dump() : json.type_name());
-    return false;
+    return Engine::Error{std::string("expected an integer, found ") +
+                         (json.is_number() ? json.dump() : json.type_name())};
   }
   if (!ok || out < lo || out > hi) {
-    error = "integer " + json.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi);
-    return false;
+    return Engine::Error{"integer " + json.dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)};
   }
-  return true;
+  return {};
 }
 
 // An object of named float components.
@@ -93,37 +99,31 @@ Json FloatObject(std::initializer_list<std::pair<const char*, float>> parts) {
   return j;
 }
 
-// Reads the named components of an object, each with read(json, value, why),
+// Reads the named components of an object, each with read(json, value),
 // into `targets`: all of them, or none on failure.
 template <class V, std::size_t N, class Read>
-bool Components(const Json& json, const char* const (&names)[N], V* const (&targets)[N], Read read,
-                std::string& error) {
+Engine::Status Components(const Json& json, const char* const (&names)[N], V* const (&targets)[N], Read read) {
   if (!json.is_object()) {
-    error = std::string("expected an object, found ") + json.type_name();
-    return false;
+    return Engine::Error{std::string("expected an object, found ") + json.type_name()};
   }
   V got[N];
   for (std::size_t i = 0; i < N; ++i) {
     auto it = json.find(names[i]);
     if (it == json.end()) {
-      error = std::string("component \"") + names[i] + "\" is missing";
-      return false;
+      return Engine::Error{std::string("component \"") + names[i] + "\" is missing"};
     }
-    std::string why;
-    if (!read(*it, got[i], why)) {
-      error = std::string("component \"") + names[i] + "\": " + why;
-      return false;
-    }
+    if (Engine::Status read_ = read(*it, got[i]); !read_)
+      return Engine::Error{std::string("component \"") + names[i] + "\": " + read_.error().message};
   }
   for (std::size_t i = 0; i < N; ++i) *targets[i] = got[i];
-  return true;
+  return {};
 }
 
-bool ByteFrom(const Json& json, std::uint8_t& out, std::string& error) {
+Engine::Status ByteFrom(const Json& json, std::uint8_t& out) {
   std::int64_t v = 0;
-  if (!IntegerFrom(json, 0, 255, v, error)) return false;
+  if (Engine::Status in = IntegerFrom(json, 0, 255, v); !in) return in;
   out = static_cast<std::uint8_t>(v);
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -168,70 +168,68 @@ Json ValueToJson(const AssetRef& value) {
   return value.path;
 }
 
-bool ValueFromJson(const Json& json, std::int32_t& value, std::string& error) {
+Engine::Status ValueFromJson(const Json& json, std::int32_t& value) {
   std::int64_t v = 0;
-  if (!IntegerFrom(json, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v,
-                   error))
-    return false;
+  if (Engine::Status in =
+          IntegerFrom(json, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v);
+      !in)
+    return in;
   value = static_cast<std::int32_t>(v);
-  return true;
+  return {};
 }
 
-bool ValueFromJson(const Json& json, float& value, std::string& error) { return FloatFrom(json, value, error); }
+Engine::Status ValueFromJson(const Json& json, float& value) { return FloatFrom(json, value); }
 
-bool ValueFromJson(const Json& json, bool& value, std::string& error) {
+Engine::Status ValueFromJson(const Json& json, bool& value) {
   if (!json.is_boolean()) {
-    error = std::string("expected true or false, found ") + json.type_name();
-    return false;
+    return Engine::Error{std::string("expected true or false, found ") + json.type_name()};
   }
   value = json.get<bool>();
-  return true;
+  return {};
 }
 
-bool ValueFromJson(const Json& json, std::string& value, std::string& error) {
+Engine::Status ValueFromJson(const Json& json, std::string& value) {
   if (json.is_null()) {
     value.clear();
-    return true;
+    return {};
   }
   if (!json.is_string()) {
-    error = std::string("expected a string, found ") + json.type_name();
-    return false;
+    return Engine::Error{std::string("expected a string, found ") + json.type_name()};
   }
   value = json.get<std::string>();
-  return true;
+  return {};
 }
 
-bool ValueFromJson(const Json& json, Engine::Quaternion& v, std::string& error) {
-  return Components(json, {"x", "y", "z", "w"}, {&v.x, &v.y, &v.z, &v.w}, FloatFrom, error);
+Engine::Status ValueFromJson(const Json& json, Engine::Quaternion& v) {
+  return Components(json, {"x", "y", "z", "w"}, {&v.x, &v.y, &v.z, &v.w}, FloatFrom);
 }
 
-bool ValueFromJson(const Json& json, Engine::Vector2& v, std::string& error) {
-  return Components(json, {"x", "y"}, {&v.x, &v.y}, FloatFrom, error);
+Engine::Status ValueFromJson(const Json& json, Engine::Vector2& v) {
+  return Components(json, {"x", "y"}, {&v.x, &v.y}, FloatFrom);
 }
 
-bool ValueFromJson(const Json& json, Engine::Vector3& v, std::string& error) {
-  return Components(json, {"x", "y", "z"}, {&v.x, &v.y, &v.z}, FloatFrom, error);
+Engine::Status ValueFromJson(const Json& json, Engine::Vector3& v) {
+  return Components(json, {"x", "y", "z"}, {&v.x, &v.y, &v.z}, FloatFrom);
 }
 
-bool ValueFromJson(const Json& json, Engine::Color& c, std::string& error) {
-  return Components(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, FloatFrom, error);
+Engine::Status ValueFromJson(const Json& json, Engine::Color& c) {
+  return Components(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, FloatFrom);
 }
 
-bool ValueFromJson(const Json& json, Engine::Color32& c, std::string& error) {
-  return Components(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, ByteFrom, error);
+Engine::Status ValueFromJson(const Json& json, Engine::Color32& c) {
+  return Components(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, ByteFrom);
 }
 
-bool ValueFromJson(const Json& json, AssetRef& value, std::string& error) {
+Engine::Status ValueFromJson(const Json& json, AssetRef& value) {
   if (json.is_null()) {
     value.path.clear();
-    return true;
+    return {};
   }
   if (!json.is_string()) {
-    error = std::string("expected an asset path or null, found ") + json.type_name();
-    return false;
+    return Engine::Error{std::string("expected an asset path or null, found ") + json.type_name()};
   }
   value.path = json.get<std::string>();
-  return true;
+  return {};
 }
 
 }  // namespace Vesk::PrefsType
@@ -325,35 +323,32 @@ std::string PrefsTables::ToJsonText() const {
 namespace {
 
 template <class Table>
-bool ReadTable(const PrefsType::Json& json, const char* name, Table& table, std::string& error) {
+Engine::Status ReadTable(const PrefsType::Json& json, const char* name, Table& table) {
   auto it = json.find(name);
-  if (it == json.end() || it->is_null()) return true;
-  return Table::FromJson(*it, table, name, error);
+  if (it == json.end() || it->is_null()) return {};
+  return Table::FromJson(*it, table, name);
 }
 
 }  // namespace
 
-bool PrefsTables::FromJson(const PrefsType::Json& json, PrefsTables& out, std::string& error) {
-  if (!json.is_object()) {
-    error = std::string("preferences must be a JSON object, found ") + json.type_name();
-    return false;
-  }
+Engine::Status PrefsTables::FromJson(const PrefsType::Json& json, PrefsTables& out) {
+  if (!json.is_object())
+    return Engine::Error{std::string("preferences must be a JSON object, found ") + json.type_name()};
   PrefsTables t;
-  if (!EachTable(t, [&](const char* name, auto& table) { return ReadTable(json, name, table, error); })) return false;
+  Engine::Status read;
+  if (!EachTable(t, [&](const char* name, auto& table) { return (read = ReadTable(json, name, table)).ok(); }))
+    return read;
   out = std::move(t);
-  return true;
+  return {};
 }
 
-bool PrefsTables::FromJsonText(const std::string& text, PrefsTables& out, std::string& error) {
-  if (PrefsText::TryRead(text, out)) return true;
+Engine::Status PrefsTables::FromJsonText(const std::string& text, PrefsTables& out) {
+  if (PrefsText::TryRead(text, out)) return {};
   // The direct reader reads only the tables' own fixed shape; anything else
   // comes here, through the checked parser.
   Engine::Result<PrefsType::Json> json = ParseJsonText(text);
-  if (!json) {
-    error = "preferences: " + json.error().message;
-    return false;
-  }
-  return FromJson(*json, out, error);
+  if (!json) return Engine::Error{"preferences: " + json.error().message};
+  return FromJson(*json, out);
 }
 
 }  // namespace Vesk

@@ -7,7 +7,7 @@
 //   t.Vector2.InitKey("spot", {1, 2});
 //   std::string json = t.ToJsonText();   // compact, tables in field order
 //   PrefsTables back;
-//   if (!PrefsTables::FromJson(parsed, back, error)) ...
+//   if (Engine::Status read = PrefsTables::FromJson(parsed, back); !read) ... read.error().message ...
 //
 // Each table (PrefsType::KeyValuePair<T>) holds two parallel lists, Keys and
 // Values; a key occurs at most once as long as only InitKey adds entries.
@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 
 namespace Vesk::PrefsType {
@@ -68,16 +69,16 @@ Json ValueToJson(const Engine::Vector3& value);
 Json ValueToJson(const Engine::Color& value);
 Json ValueToJson(const Engine::Color32& value);
 Json ValueToJson(const AssetRef& value);
-bool ValueFromJson(const Json& json, std::int32_t& value, std::string& error);
-bool ValueFromJson(const Json& json, float& value, std::string& error);
-bool ValueFromJson(const Json& json, bool& value, std::string& error);
-bool ValueFromJson(const Json& json, std::string& value, std::string& error);
-bool ValueFromJson(const Json& json, Engine::Quaternion& value, std::string& error);
-bool ValueFromJson(const Json& json, Engine::Vector2& value, std::string& error);
-bool ValueFromJson(const Json& json, Engine::Vector3& value, std::string& error);
-bool ValueFromJson(const Json& json, Engine::Color& value, std::string& error);
-bool ValueFromJson(const Json& json, Engine::Color32& value, std::string& error);
-bool ValueFromJson(const Json& json, AssetRef& value, std::string& error);
+Engine::Status ValueFromJson(const Json& json, std::int32_t& value);
+Engine::Status ValueFromJson(const Json& json, float& value);
+Engine::Status ValueFromJson(const Json& json, bool& value);
+Engine::Status ValueFromJson(const Json& json, std::string& value);
+Engine::Status ValueFromJson(const Json& json, Engine::Quaternion& value);
+Engine::Status ValueFromJson(const Json& json, Engine::Vector2& value);
+Engine::Status ValueFromJson(const Json& json, Engine::Vector3& value);
+Engine::Status ValueFromJson(const Json& json, Engine::Color& value);
+Engine::Status ValueFromJson(const Json& json, Engine::Color32& value);
+Engine::Status ValueFromJson(const Json& json, AssetRef& value);
 
 template <class T>
 class KeyValuePair {
@@ -152,48 +153,40 @@ public:
 
   // Reads the JSON form (see the top of this file). `name` is the table's
   // name for the error text. On failure `out` is unchanged.
-  static bool FromJson(const Json& json, KeyValuePair& out, const std::string& name, std::string& error) {
+  static Engine::Status FromJson(const Json& json, KeyValuePair& out, const std::string& name) {
     if (!json.is_object()) {
-      error = "table \"" + name + "\" must be a JSON object";
-      return false;
+      return Engine::Error{"table \"" + name + "\" must be a JSON object"};
     }
     KeyValuePair table;
     if (auto it = json.find("Keys"); it != json.end() && !it->is_null()) {
       if (!it->is_array()) {
-        error = "\"" + name + "\".Keys must be an array";
-        return false;
+        return Engine::Error{"\"" + name + "\".Keys must be an array"};
       }
       for (std::size_t i = 0; i < it->size(); ++i) {
         const Json& k = (*it)[i];
         if (!k.is_string()) {
-          error = "\"" + name + "\".Keys[" + std::to_string(i) + "] must be a string";
-          return false;
+          return Engine::Error{"\"" + name + "\".Keys[" + std::to_string(i) + "] must be a string"};
         }
         table.Keys.push_back(k.get<std::string>());
       }
     }
     if (auto it = json.find("Values"); it != json.end() && !it->is_null()) {
       if (!it->is_array()) {
-        error = "\"" + name + "\".Values must be an array";
-        return false;
+        return Engine::Error{"\"" + name + "\".Values must be an array"};
       }
       for (std::size_t i = 0; i < it->size(); ++i) {
         T value{};
-        std::string why;
-        if (!ValueFromJson((*it)[i], value, why)) {
-          error = "\"" + name + "\".Values[" + std::to_string(i) + "]: " + why;
-          return false;
-        }
+        if (Engine::Status read = ValueFromJson((*it)[i], value); !read)
+          return Engine::Error{"\"" + name + "\".Values[" + std::to_string(i) + "]: " + read.error().message};
         table.Values.push_back(std::move(value));
       }
     }
     if (table.Keys.size() != table.Values.size()) {
-      error = "table \"" + name + "\" has " + std::to_string(table.Keys.size()) + " keys but " +
-              std::to_string(table.Values.size()) + " values";
-      return false;
+      return Engine::Error{"table \"" + name + "\" has " + std::to_string(table.Keys.size()) + " keys but " +
+                           std::to_string(table.Values.size()) + " values"};
     }
     out = std::move(table);
-    return true;
+    return {};
   }
 };
 
@@ -217,8 +210,8 @@ void to_json(Json& json, const KeyValuePair<T>& table) {
 }
 template <class T>
 void from_json(const Json& json, KeyValuePair<T>& table) {
-  std::string error;
-  if (!KeyValuePair<T>::FromJson(json, table, "table", error)) throw Json::other_error::create(501, error, &json);
+  if (Engine::Status read = KeyValuePair<T>::FromJson(json, table, "table"); !read)
+    throw Json::other_error::create(501, read.error().message, &json);
 }
 
 }  // namespace Vesk::PrefsType
@@ -278,8 +271,8 @@ struct PrefsTables {
   // U+FFFD, so this never fails.
   std::string ToJsonText() const;
   // On failure `out` is unchanged and `error` names the table and entry.
-  static bool FromJson(const PrefsType::Json& json, PrefsTables& out, std::string& error);
-  static bool FromJsonText(const std::string& text, PrefsTables& out, std::string& error);
+  static Engine::Status FromJson(const PrefsType::Json& json, PrefsTables& out);
+  static Engine::Status FromJsonText(const std::string& text, PrefsTables& out);
 };
 
 }  // namespace Vesk

@@ -79,51 +79,44 @@ std::optional<std::string> RecordStream::Write(std::string_view text) {
   return out;
 }
 
-bool RecordStream::Read(std::string_view bytes, std::string& text, std::string& error) {
-  text.clear();
+Engine::Result<std::string> RecordStream::Read(std::string_view bytes) {
   Reader in(bytes);
   auto truncated = [&](const char* what) {
-    error = "record stream truncated: " + std::string(what) + " missing" + At(in.offset());
-    return false;
+    return Engine::Error{"record stream truncated: " + std::string(what) + " missing" + At(in.offset())};
   };
 
   std::uint8_t type = 0;
   if (!in.Byte(type)) return truncated("header record");
   if (type != kHeaderRecord) {
-    error = "not a record stream: first record type is " + std::to_string(type) + ", not a header (0)";
-    return false;
+    return Engine::Error{"not a record stream: first record type is " + std::to_string(type) + ", not a header (0)"};
   }
   std::int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
   if (!in.Int32(rootId) || !in.Int32(headerId) || !in.Int32(major) || !in.Int32(minor))
     return truncated("header field");
   if (major != kMajorVersion || minor != kMinorVersion) {
-    error = "unsupported record stream version " + std::to_string(major) + "." + std::to_string(minor);
-    return false;
+    return Engine::Error{"unsupported record stream version " + std::to_string(major) + "." + std::to_string(minor)};
   }
   if (rootId <= 0) {
-    error = "record stream root id " + std::to_string(rootId) + " is not a valid object id";
-    return false;
+    return Engine::Error{"record stream root id " + std::to_string(rootId) + " is not a valid object id"};
   }
 
   std::size_t recordAt = in.offset();
   if (!in.Byte(type)) return truncated("root record");
   if (type != kStringRecord) {
-    error = "root record type " + std::to_string(type) + At(recordAt) + " is not a string (6)";
-    return false;
+    return Engine::Error{"root record type " + std::to_string(type) + At(recordAt) + " is not a string (6)"};
   }
   std::int32_t objectId = 0;
   if (!in.Int32(objectId)) return truncated("string object id");
   if (objectId != rootId) {
-    error = "string object id " + std::to_string(objectId) + " is not the root id " + std::to_string(rootId);
-    return false;
+    return Engine::Error{"string object id " + std::to_string(objectId) + " is not the root id " +
+                         std::to_string(rootId)};
   }
 
   std::size_t prefixAt = in.offset();
   std::uint64_t length = 0;
   for (int i = 0;; ++i) {
     if (i == 5) {
-      error = "string length prefix" + At(prefixAt) + " is longer than 5 bytes";
-      return false;
+      return Engine::Error{"string length prefix" + At(prefixAt) + " is longer than 5 bytes"};
     }
     std::uint8_t group = 0;
     if (!in.Byte(group)) return truncated("string length");
@@ -131,28 +124,23 @@ bool RecordStream::Read(std::string_view bytes, std::string& text, std::string& 
     if ((group & 0x80) == 0) break;
   }
   if (length > kMaxStringLength) {
-    error = "string length " + std::to_string(length) + At(prefixAt) + " exceeds 2147483647";
-    return false;
+    return Engine::Error{"string length " + std::to_string(length) + At(prefixAt) + " exceeds 2147483647"};
   }
   if (length > in.left()) {
-    error = "string length " + std::to_string(length) + At(prefixAt) + " runs past the end of the data (" +
-            std::to_string(in.left()) + " bytes left)";
-    return false;
+    return Engine::Error{"string length " + std::to_string(length) + At(prefixAt) + " runs past the end of the data (" +
+                         std::to_string(in.left()) + " bytes left)"};
   }
   std::string_view value = in.Take(static_cast<std::size_t>(length));
 
   recordAt = in.offset();
   if (!in.Byte(type)) return truncated("end record");
   if (type != kEndRecord) {
-    error = "record type " + std::to_string(type) + At(recordAt) + " where the end record (11) belongs";
-    return false;
+    return Engine::Error{"record type " + std::to_string(type) + At(recordAt) + " where the end record (11) belongs"};
   }
   if (in.left() != 0) {
-    error = std::to_string(in.left()) + " stray bytes after the end record" + At(in.offset());
-    return false;
+    return Engine::Error{std::to_string(in.left()) + " stray bytes after the end record" + At(in.offset())};
   }
-  text.assign(value);
-  return true;
+  return std::string(value);
 }
 
 }  // namespace Vesk

@@ -3,8 +3,8 @@
 // binary record stream (MS-NRBF).
 //
 //   std::optional<std::string> bytes = RecordStream::Write(base64Text);
-//   std::string text, error;
-//   if (!RecordStream::Read(bytes, text, error)) ...  // error names the fault
+//   Engine::Result<std::string> text = RecordStream::Read(*bytes);
+//   if (!text) ... text.error().message ...           // names the fault
 //
 // Layout (little-endian): header record 0x00 with RootId 1, HeaderId -1,
 // MajorVersion 1, MinorVersion 0; string record 0x06 with ObjectId 1, the
@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Result.h"
+
 namespace Vesk {
 
 class RecordStream {
@@ -32,7 +34,7 @@ public:
   // allows (kMaxStringLength bytes).
   static std::optional<std::string> Write(std::string_view text);
 
-  static bool Read(std::string_view bytes, std::string& text, std::string& error);
+  static Engine::Result<std::string> Read(std::string_view bytes);
 };
 
 }  // namespace Vesk

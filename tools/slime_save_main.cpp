@@ -133,10 +133,9 @@ int Run(int argc, char** argv) {
   if (command != "dump" && command != "write") return Usage("unknown command " + command);
   if (positional.size() != 2) return Usage(command + " takes exactly one FILE");
 
-  Vesk::CipherKeys keys;
-  std::string error;
-  if (!Vesk::CipherKeys::Load(keyFile, keys, error)) return Fail("cannot load the key material: " + error);
-  return command == "dump" ? Dump(positional[1], keys) : Write(positional[1], keys);
+  Engine::Result<Vesk::CipherKeys> keys = Vesk::CipherKeys::Load(keyFile);
+  if (!keys) return Fail("cannot load the key material: " + keys.error().message);
+  return command == "dump" ? Dump(positional[1], *keys) : Write(positional[1], *keys);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@
 namespace {
 
 const Vesk::CipherKeys& Keys() {
-  static const Vesk::CipherKeys keys{"スライムの魔法は秘密のレシピで作るのです", "q7#Lm2@Rx9!Tb4$Wz", "H3v&Kp8*Nd5^Qs1%"};
+  static const Vesk::CipherKeys keys{"スライムの魔法は秘密のレシピで作るのです", "q7#Lm2@Rx9!Tb4$Wz",
+                                     "H3v&Kp8*Nd5^Qs1%"};
   return keys;
 }
 
@@ -40,24 +41,22 @@ std::string GeneralText(const Vesk::PrefsTables& t) {
 
 void ReadJson(const std::string& text) {
   Vesk::PrefsTables tables;
-  std::string error;
   const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
   Vesk::PrefsTables direct;
   if (Vesk::PrefsText::TryRead(text, direct)) {
     Vesk::PrefsTables general;
-    Check(!json.is_discarded() && Vesk::PrefsTables::FromJson(json, general, error));
+    Check(!json.is_discarded() && Vesk::PrefsTables::FromJson(json, general).ok());
     Check(GeneralText(general) == GeneralText(direct));
   }
-  if (Vesk::PrefsTables::FromJsonText(text, tables, error)) {
+  if (Vesk::PrefsTables::FromJsonText(text, tables)) {
     std::string written = tables.ToJsonText();
     Check(written == GeneralText(tables));
     Vesk::PrefsTables again;
-    Check(Vesk::PrefsTables::FromJsonText(written, again, error));
+    Check(Vesk::PrefsTables::FromJsonText(written, again).ok());
     Check(again.ToJsonText() == written);
   }
   if (!json.is_discarded()) {
-    Vesk::DateTime date;
-    if (Vesk::DateTime::FromJson(json, date, error)) (void)date.TimeUntilNextDay().ToString();
+    if (Engine::Result<Vesk::DateTime> date = Vesk::DateTime::FromJson(json)) (void)date->TimeUntilNextDay().ToString();
   }
 }
 
@@ -65,20 +64,19 @@ void ReadCipherText(const std::string& base64) {
   std::string bytes, error;
   if (Engine::Cipher::Default().Base64Decode(base64, bytes, error))
     Check(Engine::Cipher::Default().Base64Encode(bytes) == base64);
-  std::string text;
-  if (Vesk::Cryptography::Decrypt(base64, Keys(), text, error)) ReadJson(text);
+  if (Engine::Result<std::string> text = Vesk::Cryptography::Decrypt(base64, Keys())) ReadJson(*text);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  std::string text, error;
-  if (Vesk::RecordStream::Read(input, text, error)) {
-    std::string again;
-    auto bytes = Vesk::RecordStream::Write(text);
-    Check(bytes && Vesk::RecordStream::Read(*bytes, again, error) && again == text);
-    ReadCipherText(text);
+  if (Engine::Result<std::string> text = Vesk::RecordStream::Read(input)) {
+    auto bytes = Vesk::RecordStream::Write(*text);
+    Check(bytes.has_value());
+    Engine::Result<std::string> again = Vesk::RecordStream::Read(*bytes);
+    Check(again && *again == *text);
+    ReadCipherText(*text);
   }
   ReadCipherText(input);
   ReadJson(input);

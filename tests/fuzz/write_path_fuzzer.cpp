@@ -55,15 +55,14 @@ void WriteAsTheToolDoes(const std::string& input) {
 
 void WriteAsTheStoreDoes(const std::string& input) {
   Vesk::PrefsTables tables;
-  std::string error;
-  if (!Vesk::PrefsTables::FromJsonText(input, tables, error)) {
-    Check(!error.empty());
+  if (Engine::Status read = Vesk::PrefsTables::FromJsonText(input, tables); !read) {
+    Check(!read.error().message.empty());
     return;
   }
   std::string text;
   Vesk::PrefsText::Write(tables, text);
   Vesk::PrefsTables back;
-  Check(Vesk::PrefsTables::FromJsonText(RoundTrip(text), back, error));
+  Check(Vesk::PrefsTables::FromJsonText(RoundTrip(text), back).ok());
   std::string again;
   Vesk::PrefsText::Write(back, again);
   Check(again == text);

@@ -20,17 +20,15 @@ using Vesk::Cryptography;
 
 namespace {
 
-std::string MustEncrypt(const std::string& text) {
-  std::string out, error;
-  EXPECT_TRUE(Cryptography::Encrypt(text, out, error)) << error;
-  return out;
+// The value of a result that must hold one ("" after a failed expectation).
+template <class T>
+T Must(Engine::Result<T> result) {
+  EXPECT_TRUE(result.ok()) << result.error().message;
+  return result.ok() ? std::move(*result) : T{};
 }
 
-std::string MustDecrypt(const std::string& text) {
-  std::string out, error;
-  EXPECT_TRUE(Cryptography::Decrypt(text, out, error)) << error;
-  return out;
-}
+std::string MustEncrypt(const std::string& text) { return Must(Cryptography::Encrypt(text)); }
+std::string MustDecrypt(const std::string& text) { return Must(Cryptography::Decrypt(text)); }
 
 std::size_t Utf8Length(const std::string& s) {
   std::size_t n = 0;
@@ -43,10 +41,8 @@ std::size_t Utf8Length(const std::string& s) {
 // Expected values computed with other tools (PBKDF2 and AES-256-CBC from
 // OpenSSL's command line) from the shipped settings file.
 TEST(Cryptography, ProjectKeysGiveTheKnownCipherText) {
-  CipherKeys keys;
-  std::string key, error;
-  ASSERT_TRUE(Cryptography::Keys(keys, error)) << error;
-  ASSERT_TRUE(Cryptography::DeriveKey(keys, key, error)) << error;
+  const CipherKeys keys = Must(Cryptography::Keys());
+  const std::string key = Must(Cryptography::DeriveKey(keys));
   EXPECT_EQ(CipherVectors::Hex(key), "92f0c9d5454632f0d55d0ccf9f44e9db11268e7f2d35cadbf429f2b605367ea5");
   EXPECT_EQ(MustEncrypt("Hello, slime!"), "Pt+YjehgUPEeJGMy8nhX7A==");
   EXPECT_EQ(MustEncrypt(std::string(16, 'a')), "dhfyIl3gUNwI4HVeK2lcpQ==");
@@ -55,9 +51,7 @@ TEST(Cryptography, ProjectKeysGiveTheKnownCipherText) {
 
 // The shipped key material has the forms a saved file depends on.
 TEST(Cryptography, ShippedSettingsHaveTheRequiredForms) {
-  CipherKeys keys;
-  std::string error;
-  ASSERT_TRUE(CipherKeys::Load(Cryptography::DefaultKeyFile(), keys, error)) << error;
+  const CipherKeys keys = Must(CipherKeys::Load(Cryptography::DefaultKeyFile()));
   EXPECT_EQ(Utf8Length(keys.passwordHash), 20u);
   EXPECT_EQ(keys.passwordHash.size(), 60u);
   EXPECT_EQ(keys.saltKey.size(), 17u);
@@ -67,9 +61,7 @@ TEST(Cryptography, ShippedSettingsHaveTheRequiredForms) {
 // A save file made with other tools from the project's keys must keep
 // reading: if this fails, every player's existing save would be lost.
 TEST(Cryptography, ReadsTheSavedFileFixture) {
-  std::string base64, text, error;
-  ASSERT_TRUE(Vesk::RecordStream::Read(ReadFixture("(PlayerPrefs).zu"), base64, error)) << error;
-  ASSERT_TRUE(Cryptography::Decrypt(base64, text, error)) << error;
+  const std::string text = MustDecrypt(Must(Vesk::RecordStream::Read(ReadFixture("(PlayerPrefs).zu"))));
   std::string expected = ReadFixture("PlayerPrefs.json");
   ASSERT_FALSE(expected.empty());
   expected.pop_back();  // the fixture's final line break
@@ -119,10 +111,9 @@ TEST(Cryptography, DecryptFailsOnBadBase64AndPartialBlocks) {
       "Pt+YjehgUPEeJGMy8nhX7EE=",  // 17 bytes
   };
   for (const char* text : bad) {
-    std::string out = "stale", error;
-    EXPECT_FALSE(Cryptography::Decrypt(text, out, error)) << text;
-    EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(error.empty());
+    Engine::Result<std::string> out = Cryptography::Decrypt(text);
+    ASSERT_FALSE(out.ok()) << text;
+    EXPECT_FALSE(out.error().message.empty());
   }
 }
 
@@ -131,10 +122,9 @@ TEST(Cryptography, DecryptFailsOnBadBase64AndPartialBlocks) {
 TEST(Cryptography, OtherKeysGiveWrongTextWithoutFailing) {
   CipherKeys other{"別の鍵です", "another salt!", "0123456789abcdef"};
   const std::string json = "{\"Int\":{\"Keys\":[\"coins\"],\"Values\":[3]}}";
-  std::string sealed, text, error;
-  ASSERT_TRUE(Cryptography::Encrypt(json, other, sealed, error)) << error;
+  const std::string sealed = Must(Cryptography::Encrypt(json, other));
   EXPECT_NE(sealed, MustEncrypt(json));
-  ASSERT_TRUE(Cryptography::Decrypt(sealed, text, error)) << error;
+  const std::string text = MustDecrypt(sealed);
   EXPECT_NE(text, json);
   EXPECT_NO_THROW((void)nlohmann::json(text).dump());  // dump throws on invalid UTF-8
 }
@@ -159,22 +149,21 @@ TEST(CipherKeys, RejectsMalformedSettings) {
       {R"({"passwordHash":"p","saltKey":"saltsaltsalt","viKey":"0123456789abcdé"})", "viKey"},
   };
   for (const auto& c : cases) {
-    CipherKeys keys;
-    std::string error;
-    EXPECT_FALSE(CipherKeys::FromJson(nlohmann::ordered_json::parse(c.json), keys, error)) << c.json;
-    EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.json << ": " << error;
+    Engine::Result<CipherKeys> keys = CipherKeys::FromJson(nlohmann::ordered_json::parse(c.json));
+    ASSERT_FALSE(keys.ok()) << c.json;
+    EXPECT_NE(keys.error().message.find(c.errorPart), std::string::npos) << c.json << ": " << keys.error().message;
   }
 }
 
 TEST(CipherKeys, LoadNamesTheFileAndTheFault) {
   TempDir dir;
-  CipherKeys keys;
-  std::string error;
-  EXPECT_FALSE(CipherKeys::Load(dir.File("absent.json"), keys, error));
-  EXPECT_NE(error.find("absent.json"), std::string::npos) << error;
+  Engine::Result<CipherKeys> absent = CipherKeys::Load(dir.File("absent.json"));
+  ASSERT_FALSE(absent.ok());
+  EXPECT_NE(absent.error().message.find("absent.json"), std::string::npos) << absent.error().message;
   WriteBytes(dir.File("broken.json"), "{\"passwordHash\": ");
-  EXPECT_FALSE(CipherKeys::Load(dir.File("broken.json"), keys, error));
-  EXPECT_NE(error.find("broken.json: not valid JSON"), std::string::npos) << error;
+  Engine::Result<CipherKeys> broken = CipherKeys::Load(dir.File("broken.json"));
+  ASSERT_FALSE(broken.ok());
+  EXPECT_NE(broken.error().message.find("broken.json: not valid JSON"), std::string::npos) << broken.error().message;
 }
 
 // Without usable key material every call fails with the reason, logged once;
@@ -183,10 +172,10 @@ TEST(Cryptography, MissingKeyFileFailsEveryCall) {
   TempDir dir;
   Engine::LogCapture log;
   ASSERT_TRUE(Cryptography::UseKeyFile(dir.File("Cryptography.json")));
-  std::string out, error;
-  EXPECT_FALSE(Cryptography::Encrypt("text", out, error));
-  EXPECT_NE(error.find("Cryptography.json"), std::string::npos) << error;
-  EXPECT_FALSE(Cryptography::Decrypt("", out, error));
+  Engine::Result<std::string> sealed = Cryptography::Encrypt("text");
+  ASSERT_FALSE(sealed.ok());
+  EXPECT_NE(sealed.error().message.find("Cryptography.json"), std::string::npos) << sealed.error().message;
+  EXPECT_FALSE(Cryptography::Decrypt("").ok());
   EXPECT_EQ(log.Lines().size(), 1u);
   EXPECT_TRUE(log.Contains("Cannot load the cipher key material"));
 }
@@ -196,13 +185,10 @@ TEST(Cryptography, KeyFileIsFixedOnceLoaded) {
   WriteBytes(dir.File("keys.json"),
              R"({"passwordHash":"テスト用の鍵","saltKey":"test salt 1234","viKey":"ivivivivivivivIV"})");
   ASSERT_TRUE(Cryptography::UseKeyFile(dir.File("keys.json")));
-  std::string sealed, error;
-  ASSERT_TRUE(Cryptography::Encrypt("x", sealed, error)) << error;
+  const std::string sealed = MustEncrypt("x");
   EXPECT_FALSE(Cryptography::UseKeyFile(Cryptography::DefaultKeyFile()));
   CipherKeys test{"テスト用の鍵", "test salt 1234", "ivivivivivivivIV"};
-  std::string expected;
-  ASSERT_TRUE(Cryptography::Encrypt("x", test, expected, error)) << error;
-  EXPECT_EQ(sealed, expected);
+  EXPECT_EQ(sealed, Must(Cryptography::Encrypt("x", test)));
 }
 
 // Key material never appears in an error: a fault in a settings file is told
@@ -241,9 +227,9 @@ TEST(CipherKeys, ErrorsNameTheSettingAndPositionButNeverTheValue) {
     TempDir dir;
     const std::string file = dir.File("keys.json");
     WriteBytes(file, c.json);
-    CipherKeys keys;
-    std::string error;
-    ASSERT_FALSE(CipherKeys::Load(file, keys, error));
+    Engine::Result<CipherKeys> keys = CipherKeys::Load(file);
+    ASSERT_FALSE(keys.ok());
+    const std::string& error = keys.error().message;
     EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error;
     EXPECT_NE(error.find(c.setting), std::string::npos) << error;
     EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
@@ -258,8 +244,9 @@ TEST(Cryptography, TheLoggedKeyFileErrorQuotesNoKeyMaterial) {
              R"({"passwordHash":"pass SECRETsecret","saltKey":"SECRET	secret","viKey":"0123456789abcdef"})");
   ASSERT_TRUE(Cryptography::UseKeyFile(dir.File("keys.json")));
   Engine::LogCapture log;
-  std::string out, error;
-  EXPECT_FALSE(Cryptography::Encrypt("text", out, error));
+  Engine::Result<std::string> out = Cryptography::Encrypt("text");
+  ASSERT_FALSE(out.ok());
+  const std::string& error = out.error().message;
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].text.find("saltKey"), std::string::npos) << log.Lines()[0].text;
   EXPECT_EQ(log.Lines()[0].text.find("SECRET"), std::string::npos) << log.Lines()[0].text;
@@ -278,19 +265,17 @@ TEST(Cryptography, KeptKeysMatchFreshDerivations) {
   for (int round = 0; round < 3; ++round) {
     for (const CipherKeys& keys : sets) {
       SCOPED_TRACE(keys.passwordHash + " / " + keys.saltKey);
-      std::string key, sealed, expected, error, back;
-      ASSERT_TRUE(Cryptography::DeriveKey(keys, key, error)) << error;
+      const std::string key = Must(Cryptography::DeriveKey(keys));
+      std::string sealed, error;
       ASSERT_TRUE(cipher.AesCbcEncrypt(key, keys.viKey, "some text", sealed, error)) << error;
-      expected = cipher.Base64Encode(sealed);
-      ASSERT_TRUE(Cryptography::Encrypt("some text", keys, sealed, error)) << error;
-      EXPECT_EQ(sealed, expected);
-      ASSERT_TRUE(Cryptography::Decrypt(sealed, keys, back, error)) << error;
-      EXPECT_EQ(back, "some text");
+      const std::string expected = cipher.Base64Encode(sealed);
+      EXPECT_EQ(Must(Cryptography::Encrypt("some text", keys)), expected);
+      EXPECT_EQ(Must(Cryptography::Decrypt(expected, keys)), "some text");
     }
   }
   CipherKeys badIv = sets[0];
   badIv.viKey = std::string("0123456789abcde\x01", 16);
-  std::string out, error;
-  EXPECT_FALSE(Cryptography::Encrypt("x", badIv, out, error));
-  EXPECT_NE(error.find("viKey"), std::string::npos) << error;
+  Engine::Result<std::string> out = Cryptography::Encrypt("x", badIv);
+  ASSERT_FALSE(out.ok());
+  EXPECT_NE(out.error().message.find("viKey"), std::string::npos) << out.error().message;
 }

@@ -102,11 +102,9 @@ TEST(DateTime, JsonRoundTripAndStrictReading) {
       R"({"Year":2021,"Month":3,"Day":5,"Hour":7,"Minute":8,"Second":9,"Millisecond":1})",
   };
   for (const char* text : bad) {
-    DateTime out(1, 1, 1, 1, 1, 1);
-    std::string error;
-    EXPECT_FALSE(DateTime::FromJson(nlohmann::ordered_json::parse(text), out, error)) << text;
-    EXPECT_EQ(out, DateTime(1, 1, 1, 1, 1, 1)) << "changed by " << text;
-    EXPECT_FALSE(error.empty());
+    Engine::Result<DateTime> out = DateTime::FromJson(nlohmann::ordered_json::parse(text));
+    ASSERT_FALSE(out.ok()) << text;
+    EXPECT_FALSE(out.error().message.empty());
     EXPECT_THROW(nlohmann::ordered_json::parse(text).get<DateTime>(), nlohmann::json::exception) << text;
   }
 }

@@ -41,9 +41,8 @@ const std::string kKept = R"({"title":"kept","counts":[7]})";
 void LoadSettings() {
   SaveFiles::RegisterNotes();
   Device::settings().logType = static_cast<LogType>(3);
-  CipherKeys keys;
-  std::string error;
-  ASSERT_TRUE(Cryptography::Keys(keys, error)) << error;
+  Engine::Result<CipherKeys> keys = Cryptography::Keys();
+  ASSERT_TRUE(keys.ok()) << keys.error().message;
 }
 
 std::string Content(const std::string& path) {

@@ -104,11 +104,11 @@ TEST(FileStore, LogLinesFollowTheDeviceBits) {
 TEST(FileStore, UnreadableFilesAreReplacedByTheFreshObject) {
   SetLog(3);
   Vesk::CipherKeys other{"別の合言葉です", "another salt!", "0123456789abcdef"};
-  std::string otherSealed, error;
-  ASSERT_TRUE(Cryptography::Encrypt(PlayerPrefs().ToJsonText(), other, otherSealed, error)) << error;
-  std::string valid;
-  ASSERT_TRUE(Cryptography::Encrypt(R"({"Int":{"Keys":["a"],"Values":[1]}})", valid, error));
-  const std::string stream = *RecordStream::Write(valid);
+  Engine::Result<std::string> otherSealed = Cryptography::Encrypt(PlayerPrefs().ToJsonText(), other);
+  ASSERT_TRUE(otherSealed.ok()) << otherSealed.error().message;
+  Engine::Result<std::string> valid = Cryptography::Encrypt(R"({"Int":{"Keys":["a"],"Values":[1]}})");
+  ASSERT_TRUE(valid.ok());
+  const std::string stream = *RecordStream::Write(*valid);
   struct Row {
     const char* name;
     std::string bytes;
@@ -118,7 +118,7 @@ TEST(FileStore, UnreadableFilesAreReplacedByTheFreshObject) {
       {"Garbage", "this is not a saved file"},
       {"Truncated", stream.substr(0, stream.size() - 5)},
       {"NotBase64", *RecordStream::Write("!!!!")},
-      {"OtherKeys", *RecordStream::Write(otherSealed)},
+      {"OtherKeys", *RecordStream::Write(*otherSealed)},
       {"PlainJson", R"({"Int":{"Keys":["a"],"Values":[1]}})"},
   };
   auto encodeInto = [](const std::string& path, const std::string& json) { SaveFiles::Encode(path, json); };
@@ -169,8 +169,7 @@ TEST(FileStore, DeepNestingAndBytesAfterANulAreUnreadable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fileName);
-    const std::string path =
-        SaveFiles::Path(std::string(c.notes ? "(Notes)" : "(PlayerPrefs)") + c.fileName + ".zu");
+    const std::string path = SaveFiles::Path(std::string(c.notes ? "(Notes)" : "(PlayerPrefs)") + c.fileName + ".zu");
     SaveFiles::Encode(path, c.json);
     LogCapture log;
     if (c.notes) {
@@ -207,8 +206,8 @@ TEST(FileStore, SecondOpenReadsTheFileAndRegistersNothing) {
   Application::NotifyQuit();
   EXPECT_EQ(log.Count(SavedOnQuit(path)), 1);
   PlayerPrefs back;
-  std::string error;
-  ASSERT_TRUE(PlayerPrefs::ReadSavedText(Content(path), back, error)) << error;
+  Engine::Status read = PlayerPrefs::ReadSavedText(Content(path), back);
+  ASSERT_TRUE(read.ok()) << read.error().message;
   EXPECT_EQ(back.Int.Item("a"), 2);  // the first open's object
 }
 
@@ -280,8 +279,8 @@ TEST(FileStore, RuntimeShutdownSavesThePreferences) {
   PlayerPrefs::SetInt("launches", 7);
   Engine::Runtime::Shutdown();
   PlayerPrefs back;
-  std::string error;
-  ASSERT_TRUE(PlayerPrefs::ReadSavedText(Content(SaveFiles::Path("(PlayerPrefs).zu")), back, error)) << error;
+  Engine::Status read = PlayerPrefs::ReadSavedText(Content(SaveFiles::Path("(PlayerPrefs).zu")), back);
+  ASSERT_TRUE(read.ok()) << read.error().message;
   EXPECT_EQ(back.Int.Item("launches"), 7);
 }
 
@@ -315,9 +314,9 @@ TEST(FileStore, ThePathIsNotPartOfTheText) {
 TEST(FileStore, FileLayout) {
   std::shared_ptr<PlayerPrefs> prefs = File::Open<PlayerPrefs>("");
   const std::string bytes = SaveFiles::ReadBytes(prefs->path());
-  std::string sealed, error;
-  ASSERT_TRUE(Cryptography::Encrypt(PlayerPrefs().ToJsonText(), sealed, error));
-  EXPECT_EQ(bytes, *RecordStream::Write(sealed));
+  Engine::Result<std::string> sealed = Cryptography::Encrypt(PlayerPrefs().ToJsonText());
+  ASSERT_TRUE(sealed.ok());
+  EXPECT_EQ(bytes, *RecordStream::Write(*sealed));
   ASSERT_GE(bytes.size(), 23u);
   EXPECT_EQ(bytes.substr(0, 18),
             std::string("\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x06", 18));
@@ -403,12 +402,12 @@ TEST(FileStore, PermissionDeniedIsLoggedAndTheOldFileKept) {
 // the file must not be taken for an unreadable one and replaced.
 TEST(FileStore, MissingKeyMaterialKeepsTheFile) {
   SaveFiles::RegisterNotes();
-  CipherKeys keys;
-  std::string error, sealed;
-  ASSERT_TRUE(CipherKeys::Load(Cryptography::DefaultKeyFile(), keys, error)) << error;
-  ASSERT_TRUE(Cryptography::Encrypt(R"({"title":"kept","counts":[]})", keys, sealed, error));
+  Engine::Result<CipherKeys> keys = CipherKeys::Load(Cryptography::DefaultKeyFile());
+  ASSERT_TRUE(keys.ok()) << keys.error().message;
+  Engine::Result<std::string> sealed = Cryptography::Encrypt(R"({"title":"kept","counts":[]})", *keys);
+  ASSERT_TRUE(sealed.ok());
   const std::string path = SaveFiles::Path("(Notes).zu");
-  SaveFiles::WriteBytes(path, *RecordStream::Write(sealed));
+  SaveFiles::WriteBytes(path, *RecordStream::Write(*sealed));
   const std::string before = SaveFiles::ReadBytes(path);
   ASSERT_TRUE(Cryptography::UseKeyFile(SaveFiles::Path("no-such-keys.json")));
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Results.h"
 #include "SaveFiles.h"
 #include "persistence/Device.h"
 #include "persistence/FileDelegate.h"
@@ -123,8 +124,7 @@ TEST(PlayerPrefs, OwnTextIsTheTextOfItsFields) {
   Engine::LoadContext ctx;
   ASSERT_EQ(Engine::Types::ReadFields(*type, &viaFields, Engine::Json::parse(described), ctx), "");
   PlayerPrefs viaOwn;
-  std::string error;
-  ASSERT_TRUE(PlayerPrefs::ReadSavedText(own, viaOwn, error)) << error;
+  ASSERT_TRUE(Ok(PlayerPrefs::ReadSavedText(own, viaOwn)));
   EXPECT_EQ(viaFields.ToJsonText(), viaOwn.ToJsonText());
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "Results.h"
 #include "SaveFiles.h"
 #include "persistence/PrefsTables.h"
 #include "platform/engine/Log.h"
@@ -252,8 +253,7 @@ TEST(PrefsTables, JsonRoundTripKeepsEveryValueExactly) {
   t.Color32.InitKey("white", {255, 255, 255, 255});
 
   PrefsTables back;
-  std::string error;
-  ASSERT_TRUE(PrefsTables::FromJsonText(t.ToJsonText(), back, error)) << error;
+  ASSERT_TRUE(Ok(PrefsTables::FromJsonText(t.ToJsonText(), back)));
   EXPECT_EQ(back.ToJsonText(), t.ToJsonText());
   for (std::size_t i = 0; i < t.Float.Values.size(); ++i) {
     float a = t.Float.Values[i], b = back.Float.Values[i];
@@ -276,8 +276,7 @@ TEST(PrefsTables, InvalidUtf8IsReplacedNotFatal) {
   std::string text;
   ASSERT_NO_THROW(text = t.ToJsonText());
   PrefsTables back;
-  std::string error;
-  ASSERT_TRUE(PrefsTables::FromJsonText(text, back, error)) << error;
+  ASSERT_TRUE(Ok(PrefsTables::FromJsonText(text, back)));
   EXPECT_EQ(back.String.Keys, std::vector<std::string>{"bad\xEF\xBF\xBD"});
 }
 
@@ -286,8 +285,7 @@ TEST(PrefsTables, ReadsTheFixtureAndWritesItBackIdentically) {
   ASSERT_FALSE(text.empty());
   text.pop_back();
   PrefsTables t;
-  std::string error;
-  ASSERT_TRUE(PrefsTables::FromJsonText(text, t, error)) << error;
+  ASSERT_TRUE(Ok(PrefsTables::FromJsonText(text, t)));
   EXPECT_EQ(t.GetInt("level", 0), -7);
   EXPECT_EQ(t.GetString("name", ""), "スライム");
   EXPECT_TRUE(t.Color32.Item("tint") == Engine::Color32(255, 128, 0, 255));
@@ -296,10 +294,7 @@ TEST(PrefsTables, ReadsTheFixtureAndWritesItBackIdentically) {
 
 TEST(PrefsTables, ReadingIsLenientOnlyAboutAbsence) {
   PrefsTables t;
-  std::string error;
-  ASSERT_TRUE(PrefsTables::FromJsonText(R"({"Int":{"Keys":["a"],"Values":[1]},"Future":{"x":1},"Bool":{}})", t,
-                                        error))
-      << error;
+  ASSERT_TRUE(Ok(PrefsTables::FromJsonText(R"({"Int":{"Keys":["a"],"Values":[1]},"Future":{"x":1},"Bool":{}})", t)));
   EXPECT_EQ(t.Int.Item("a"), 1);
   EXPECT_TRUE(t.Bool.Keys.empty());
 }
@@ -334,9 +329,9 @@ TEST(PrefsTables, RejectsBadJsonNamingTheEntry) {
   for (const auto& c : cases) {
     PrefsTables t;
     t.SetInt("kept", 1);
-    std::string error;
-    EXPECT_FALSE(PrefsTables::FromJsonText(c.json, t, error)) << c.json;
-    EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.json << ": " << error;
+    Engine::Status read = PrefsTables::FromJsonText(c.json, t);
+    ASSERT_FALSE(read.ok()) << c.json;
+    EXPECT_NE(read.error().message.find(c.errorPart), std::string::npos) << c.json << ": " << read.error().message;
     EXPECT_EQ(t.Int.Keys, std::vector<std::string>{"kept"}) << "changed by " << c.json;
   }
 }

@@ -32,8 +32,7 @@ std::string GeneralRead(const std::string& text) {
   Json json = Json::parse(text, nullptr, false);
   if (json.is_discarded()) return "error";
   PrefsTables t;
-  std::string error;
-  return PrefsTables::FromJson(json, t, error) ? General(t) : "error";
+  return PrefsTables::FromJson(json, t) ? General(t) : "error";
 }
 
 }  // namespace
@@ -157,8 +156,7 @@ TEST(PrefsText, AgreesWithTheGeneralReader) {
       EXPECT_EQ(General(direct), GeneralRead(text));
     }
     PrefsTables viaStore;
-    std::string error;
-    bool ok = PrefsTables::FromJsonText(text, viaStore, error);
+    bool ok = PrefsTables::FromJsonText(text, viaStore).ok();
     EXPECT_EQ(ok ? General(viaStore) : "error", GeneralRead(text));
   }
 }

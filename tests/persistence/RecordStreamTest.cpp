@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Results.h"
 #include "SaveFiles.h"
 #include "persistence/RecordStream.h"
 
@@ -28,9 +29,9 @@ TEST(RecordStream, WritesTheFixtureByteForByte) {
   const std::string fixture = ReadFixture("hello.nrbf");
   ASSERT_EQ(fixture.size(), 32u);
   EXPECT_EQ(RecordStream::Write("SGVsbG8="), fixture);
-  std::string text, error;
-  ASSERT_TRUE(RecordStream::Read(fixture, text, error)) << error;
-  EXPECT_EQ(text, "SGVsbG8=");
+  Engine::Result<std::string> text = RecordStream::Read(fixture);
+  ASSERT_TRUE(Ok(text));
+  EXPECT_EQ(*text, "SGVsbG8=");
 }
 
 // The length prefix: 7 bits per byte, lowest group first, so the file is
@@ -56,19 +57,18 @@ TEST(RecordStream, LengthPrefixGrowsBySevenBitGroups) {
     EXPECT_EQ(bytes.substr(0, 22), kHead) << c.n;
     EXPECT_EQ(bytes.substr(22, c.prefix.size()), c.prefix) << c.n;
     EXPECT_EQ(static_cast<unsigned char>(bytes.back()), 0x0B) << c.n;
-    std::string back, error;
-    ASSERT_TRUE(RecordStream::Read(bytes, back, error)) << c.n << ": " << error;
-    EXPECT_EQ(back, text);
+    Engine::Result<std::string> back = RecordStream::Read(bytes);
+    ASSERT_TRUE(Ok(back)) << c.n;
+    EXPECT_EQ(*back, text);
   }
 }
 
 TEST(RecordStream, EveryTruncationFails) {
   const std::string good = RecordStream::Write("SGVsbG8=").value();
   for (std::size_t n = 0; n < good.size(); ++n) {
-    std::string text = "stale", error;
-    EXPECT_FALSE(RecordStream::Read(good.substr(0, n), text, error)) << "accepted " << n << " bytes";
-    EXPECT_TRUE(text.empty());
-    EXPECT_FALSE(error.empty());
+    Engine::Result<std::string> text = RecordStream::Read(good.substr(0, n));
+    ASSERT_FALSE(text.ok()) << "accepted " << n << " bytes";
+    EXPECT_FALSE(text.error().message.empty());
   }
 }
 
@@ -114,10 +114,9 @@ TEST(RecordStream, RejectsMalformedStreams) {
       {"bytes after the end record", kHead + Bytes({1, 'A'}) + end + "x", "stray"},
   };
   for (const auto& c : cases) {
-    std::string text = "stale", error;
-    EXPECT_FALSE(RecordStream::Read(c.bytes, text, error)) << "accepted: " << c.what;
-    EXPECT_TRUE(text.empty()) << c.what;
-    EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.what << ": " << error;
+    Engine::Result<std::string> text = RecordStream::Read(c.bytes);
+    ASSERT_FALSE(text.ok()) << "accepted: " << c.what;
+    EXPECT_NE(text.error().message.find(c.errorPart), std::string::npos) << c.what << ": " << text.error().message;
   }
 }
 
@@ -125,7 +124,7 @@ TEST(RecordStream, RejectsMalformedStreams) {
 // reader follows the encoding rule, not one writer's habit.
 TEST(RecordStream, ReadsALongerEncodingOfTheSameLength) {
   std::string bytes = kHead + Bytes({0x82, 0x80, 0x00, 'A', 'B', 0x0B});
-  std::string text, error;
-  ASSERT_TRUE(RecordStream::Read(bytes, text, error)) << error;
-  EXPECT_EQ(text, "AB");
+  Engine::Result<std::string> text = RecordStream::Read(bytes);
+  ASSERT_TRUE(Ok(text));
+  EXPECT_EQ(*text, "AB");
 }

@@ -46,15 +46,18 @@ inline std::string ReadFixture(const std::string& name) { return ReadBytes(Fixtu
 
 // The JSON text a saved file holds; false when it is not a readable one.
 inline bool Decode(const std::string& path, std::string& json) {
-  std::string base64, error;
-  return Vesk::RecordStream::Read(ReadBytes(path), base64, error) && Vesk::Cryptography::Decrypt(base64, json, error);
+  Engine::Result<std::string> base64 = Vesk::RecordStream::Read(ReadBytes(path));
+  if (!base64) return false;
+  Engine::Result<std::string> text = Vesk::Cryptography::Decrypt(*base64);
+  if (text) json = *text;
+  return text.ok();
 }
 
 // A saved file holding `json`, with the project's key material.
 inline void Encode(const std::string& path, const std::string& json) {
-  std::string sealed, error;
-  ASSERT_TRUE(Vesk::Cryptography::Encrypt(json, sealed, error)) << error;
-  WriteBytes(path, *Vesk::RecordStream::Write(sealed));
+  Engine::Result<std::string> sealed = Vesk::Cryptography::Encrypt(json);
+  ASSERT_TRUE(sealed.ok()) << sealed.error().message;
+  WriteBytes(path, *Vesk::RecordStream::Write(*sealed));
 }
 
 // A second saved class, described through the type registry only.

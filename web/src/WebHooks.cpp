@@ -82,10 +82,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_object_screen(const char* name
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_save_write(const char* name, const char* text) {
   static std::string result;
-  std::string file = name ? name : "", error, sealed;
+  std::string file = name ? name : "", error;
   if (!SafeName(file, error)) return Hold(result, Failure(error));
-  if (!Vesk::Cryptography::Encrypt(text ? text : "", sealed, error)) return Hold(result, Failure(error));
-  std::optional<std::string> bytes = Vesk::RecordStream::Write(sealed);
+  Engine::Result<std::string> sealed = Vesk::Cryptography::Encrypt(text ? text : "");
+  if (!sealed) return Hold(result, Failure(sealed.error().message));
+  std::optional<std::string> bytes = Vesk::RecordStream::Write(*sealed);
   if (!bytes) return Hold(result, Failure("the text is too long for a save file"));
   if (Engine::Status written = Engine::Files::WriteAtomic(Engine::Application::persistentDataPath() + "/" + file, *bytes);
       !written)
@@ -95,13 +96,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_save_write(const char* name, c
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_save_read(const char* name) {
   static std::string result;
-  std::string file = name ? name : "", error, sealed, text;
+  std::string file = name ? name : "", error;
   if (!SafeName(file, error)) return Hold(result, Failure(error));
   Engine::Result<std::string> bytes = Engine::Files::Read(Engine::Application::persistentDataPath() + "/" + file, kMaxSaveSize);
   if (!bytes) return Hold(result, Failure(bytes.error().message));
-  if (!Vesk::RecordStream::Read(*bytes, sealed, error)) return Hold(result, Failure(file + " is not a save file: " + error));
-  if (!Vesk::Cryptography::Decrypt(sealed, text, error)) return Hold(result, Failure(file + " is not a save file: " + error));
-  return Hold(result, Json{{"ok", true}, {"text", text}});
+  Engine::Result<std::string> sealed = Vesk::RecordStream::Read(*bytes);
+  if (!sealed) return Hold(result, Failure(file + " is not a save file: " + sealed.error().message));
+  Engine::Result<std::string> text = Vesk::Cryptography::Decrypt(*sealed);
+  if (!text) return Hold(result, Failure(file + " is not a save file: " + text.error().message));
+  return Hold(result, Json{{"ok", true}, {"text", *text}});
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_prefs_set(const char* kind, const char* key, const char* value) {
