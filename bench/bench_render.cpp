@@ -4,6 +4,7 @@
 //
 //   build/bench_render
 //   build/bench_render --benchmark_filter='Cold|Frame/'
+//   build/bench_render --benchmark_filter='Cold|PacedFrame'   # 60 frames a second
 //
 // The cold start runs first and sets up the others; it is cold only once
 // per process (repetitions of it measure a warm start).
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/Registration.h"
@@ -60,8 +62,10 @@ BENCHMARK(ColdStartToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark
 
 // One whole frame of the game being played (the autoplay player's input,
 // the engine's frame, the draw list, drawing), averaged over the games'
-// frames; "worst_ms" is the slowest frame seen.
-void Frame(benchmark::State& state) {
+// frames; "worst_ms" is the slowest frame seen. Paced, a sixtieth of a
+// second passes between frames (not timed), as in a window: the caches
+// are then as cold at each frame's start as they are there.
+void PlayFrames(benchmark::State& state, bool paced) {
   if (!Canvas()) {
     state.SkipWithError("the cold start did not run");
     return;
@@ -72,6 +76,11 @@ void Frame(benchmark::State& state) {
   size_t quads = 0;
   double worst = 0;
   for (auto _ : state) {
+    if (paced) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+      state.ResumeTiming();
+    }
     auto start = std::chrono::steady_clock::now();
     Engine::Runtime::Step(1.0f / 60);
     list.Build();
@@ -84,7 +93,13 @@ void Frame(benchmark::State& state) {
   state.counters["worst_ms"] = worst;
   state.counters["games"] = player.gamesFinished();
 }
+
+void Frame(benchmark::State& state) { PlayFrames(state, false); }
 BENCHMARK(Frame)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// A whole game's worth of frames (about 33 seconds).
+void PacedFrame(benchmark::State& state) { PlayFrames(state, true); }
+BENCHMARK(PacedFrame)->Unit(benchmark::kMillisecond)->Iterations(1980);
 
 // The same game without drawing: the engine's share of a frame.
 void FrameWithoutDrawing(benchmark::State& state) {

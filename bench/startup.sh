@@ -7,7 +7,8 @@
 #   2. processor time per frame of the window under Xvfb (a whole autoplayed
 #      game, frames paced at 60 per second), against the headless software frame
 #      (bench_render's Frame: the engine's step and the software renderer's
-#      picture at 540x960);
+#      picture at 540x960), back to back and paced at 60 a second as the
+#      window's are (PacedFrame);
 #   3. closing the window: the backend's whole teardown against closing the
 #      sound device alone (the window goes first; the difference is what the
 #      window itself costs).
@@ -77,12 +78,22 @@ long=1980
 cpu_short="$(window_cpu $short 3)"
 cpu_long="$(window_cpu $long 1)"
 window_ms="$(awk -v a="$cpu_short" -v b="$cpu_long" -v n=$((long - short)) 'BEGIN { printf "%.3f", (b - a) / n }')"
-headless_ms="$("$build/bench_render" --benchmark_filter='^(ColdStartToFirstFrame|Frame)/' --benchmark_format=json 2>/dev/null |
-  awk -F'[:,]' '/"name": "Frame\// { f = 1 } f && /"cpu_time"/ { gsub(/ /, "", $2); print $2; exit }')"
-awk -v w="$window_ms" -v h="$headless_ms" 'BEGIN {
-  printf "   window frame (Xvfb)        %8.3f ms of processor time\n", w
-  printf "   headless software frame    %8.3f ms (bench_render Frame)\n", h
-  printf "   window / headless          %8.2fx\n", w / h
+# The headless frame back to back, and paced at 60 a second like the window's
+# (cold caches at each frame's start).
+"$build/bench_render" --benchmark_filter='^(ColdStartToFirstFrame|Frame|PacedFrame)/' --benchmark_format=json \
+  2>/dev/null >"$work/frames.json"
+frame_ms() {
+  awk -F'[:,]' -v name="\"name\": \"$1/" 'index($0, name) { f = 1 } f && /"cpu_time"/ { gsub(/ /, "", $2); print $2; exit }' \
+    "$work/frames.json"
+}
+headless_ms="$(frame_ms Frame)"
+paced_ms="$(frame_ms PacedFrame)"
+awk -v w="$window_ms" -v h="$headless_ms" -v p="$paced_ms" 'BEGIN {
+  printf "   window frame (Xvfb)                  %8.3f ms of processor time\n", w
+  printf "   headless software frame              %8.3f ms (bench_render Frame)\n", h
+  printf "   the same, paced at 60 a second       %8.3f ms (bench_render PacedFrame)\n", p
+  printf "   window / headless                    %8.2fx\n", w / h
+  printf "   window / headless paced              %8.2fx\n", w / p
 }'
 
 echo "== closing the window (bench_window, medians of 10, wall time)"
