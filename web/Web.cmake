@@ -80,6 +80,19 @@ add_custom_command(OUTPUT ${web_sound_stubs}/.stamp
   VERBATIM)
 add_custom_target(slime_web_sound_stubs DEPENDS ${web_sound_stubs}/.stamp)
 
+# Likewise each sprite: the program reads its size from a PNG header, the
+# page draws the picture, as lossless WebP (cwebp), from /pictures.
+find_program(SLIME_CWEBP cwebp REQUIRED)
+file(GLOB web_sprites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*.png)
+set(web_sprite_stubs ${CMAKE_BINARY_DIR}/sprite-stubs)
+set(web_pictures ${CMAKE_BINARY_DIR}/pictures)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sprites.stamp
+  COMMAND ${SLIME_NODE} ${web_site_script} sprites ${CMAKE_SOURCE_DIR}/assets/sprites ${web_sprite_stubs} ${web_pictures}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/sprites.stamp
+  DEPENDS ${web_sprites} ${web_site_script}
+  VERBATIM)
+add_custom_target(slime_web_sprites DEPENDS ${CMAKE_BINARY_DIR}/sprites.stamp)
+
 set(web_library ${CMAKE_SOURCE_DIR}/platform/backend/web/library_slime.js)
 target_link_options(slime_web PRIVATE
   -Oz
@@ -94,11 +107,15 @@ target_link_options(slime_web PRIVATE
   "SHELL:--preload-file ${web_sound_stubs}@/assets/sounds"
   "--exclude-file=*/assets/art*"
   "--exclude-file=*/assets/sounds/*"
+  "SHELL:--preload-file ${web_sprite_stubs}@/assets/sprites"
+  "SHELL:--preload-file ${web_pictures}@/pictures"
+  "--exclude-file=*/assets/sprites/*"
   # Called only by the page's script (platform/backend/web/WebSounds.cpp).
   "SHELL:-Wl,--undefined=slime_web_sound_decoded"
 )
 set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_library})
-add_dependencies(slime_web slime_web_sound_stubs)
+add_dependencies(slime_web slime_web_sound_stubs slime_web_sprites)
+set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/sprites.stamp ${web_sound_stubs}/.stamp)
 
 # The assets are packed at link time: relink when one changes.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)

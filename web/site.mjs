@@ -5,6 +5,11 @@
 //       an empty WAV in OUT_DIR for every SOUND_DIR/NAME.wav: what the
 //       program's data file holds instead of the sounds, which the page
 //       loads after the first frame (the clips fill in as they arrive)
+//   node site.mjs sprites SPRITE_DIR STUB_DIR PICTURE_DIR
+//       for every SPRITE_DIR/NAME.png: STUB_DIR/NAME.png, a PNG header
+//       with the picture's size and no pixels (what the program reads), and
+//       PICTURE_DIR/NAME.webp, the picture as lossless WebP (Debian's cwebp;
+//       the page's browser decodes it), or NAME.png where WebP is not smaller
 //   node site.mjs site WEB_DIR SOUND_DIR SITE_DIR
 //       the page (with the sizes its loading bar waits for), manifest and
 //       icons from WEB_DIR; every sound as
@@ -59,6 +64,70 @@ function placeholders(soundDir, outDir) {
   for (const n of wanted) {
     const dst = path.join(outDir, n);
     if (!fs.existsSync(dst)) fs.writeFileSync(dst, emptyWav());
+  }
+}
+
+// CRC-32 of a PNG chunk's type and data.
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function chunk(type, data) {
+  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const out = Buffer.alloc(8 + data.length + 4);
+  out.writeUInt32BE(data.length, 0);
+  body.copy(out, 4);
+  out.writeUInt32BE(crc32(body), 8 + data.length);
+  return out;
+}
+
+// A PNG of `width` x `height` (8-bit RGBA) that has a header and no pixels.
+function pngHeader(width, height) {
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(width, 0);
+  ihdr.writeUInt32BE(height, 4);
+  ihdr[8] = 8;
+  ihdr[9] = 6;
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', ihdr), chunk('IEND', Buffer.alloc(0))]);
+}
+
+function pngSize(file) {
+  const b = fs.readFileSync(file);
+  if (b.length < 24 || b.toString('latin1', 1, 4) !== 'PNG' || b.toString('latin1', 12, 16) !== 'IHDR') {
+    throw new Error(`${file} is not a PNG image`);
+  }
+  return [b.readUInt32BE(16), b.readUInt32BE(20)];
+}
+
+function sprites(spriteDir, stubDir, pictureDir) {
+  fs.mkdirSync(stubDir, { recursive: true });
+  fs.mkdirSync(pictureDir, { recursive: true });
+  const names = fs.readdirSync(spriteDir).filter((n) => n.endsWith('.png')).sort();
+  const base = new Set(names.map((n) => n.slice(0, -4)));
+  for (const dir of [stubDir, pictureDir]) {
+    for (const n of fs.readdirSync(dir)) if (!base.has(n.replace(/\.(png|webp)$/, ''))) fs.rmSync(path.join(dir, n));
+  }
+  for (const n of names) {
+    const src = path.join(spriteDir, n), stem = n.slice(0, -4);
+    const stub = path.join(stubDir, n);
+    if (newer(src, stub)) fs.writeFileSync(stub, pngHeader(...pngSize(src)));
+    const webp = path.join(pictureDir, stem + '.webp'), png = path.join(pictureDir, n);
+    if (!newer(src, webp) || !newer(src, png)) continue;
+    execFileSync('cwebp', ['-quiet', '-lossless', '-z', '9', '-metadata', 'none', src, '-o', webp + '.tmp']);
+    if (fs.statSync(webp + '.tmp').size < fs.statSync(src).size) {
+      fs.renameSync(webp + '.tmp', webp);
+      fs.rmSync(png, { force: true });
+    } else {
+      fs.rmSync(webp + '.tmp');
+      fs.rmSync(webp, { force: true });
+      fs.copyFileSync(src, png);
+    }
   }
 }
 
@@ -141,8 +210,9 @@ function site(webDir, soundDir, siteDir) {
 }
 
 if (mode === 'placeholders' && args.length === 2) placeholders(...args);
+else if (mode === 'sprites' && args.length === 3) sprites(...args);
 else if (mode === 'site' && args.length === 3) site(...args);
 else {
-  console.error('usage: node site.mjs placeholders SOUND_DIR OUT_DIR | site WEB_DIR SOUND_DIR SITE_DIR');
+  console.error('usage: node site.mjs placeholders SOUND_DIR OUT_DIR | sprites SPRITE_DIR STUB_DIR PICTURE_DIR | site WEB_DIR SOUND_DIR SITE_DIR');
   process.exit(2);
 }

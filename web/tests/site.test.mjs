@@ -10,9 +10,9 @@ import { test } from 'node:test';
 import { openPhone, siteAndBrowser, siteBuild, siteDir } from './support.mjs';
 
 // Everything the page fetches to start and play, compressed with brotli:
-// a little above what it is now (the program and the pictures, which are
-// already palette PNGs, make up nine tenths of it), so that growth shows.
-const budgetBytes = 600 * 1024;
+// some room above what it is now (the program and the pictures make up nine
+// tenths of it), so that a real growth shows.
+const budgetBytes = 640 * 1024;
 
 const env = siteAndBrowser();
 

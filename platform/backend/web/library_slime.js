@@ -1,6 +1,6 @@
 // The JavaScript half of the web backend (declared in WebBridge.h), linked
 // with --js-library. It draws on the page's 2D canvas, decodes the sprites'
-// PNG files with the browser, plays the mixer's samples through Web Audio,
+// pictures (WebP, or PNG) with the browser, plays the mixer's samples through Web Audio,
 // keeps the persistent data directory in IndexedDB and reports the page's
 // life cycle to the program.
 //
@@ -51,15 +51,28 @@ var SlimeWebLibrary = {
       return SlimeWeb.ctx;
     },
 
+    // The program's sprite files hold only their PNG header (the size); the
+    // pictures themselves are in pictureDir, as NAME.webp or NAME.png.
+    pictureDir: '/pictures',
+    picture: function(path) {
+      var name = path.replace(/^.*\//, '').replace(/\.png$/i, '');
+      var candidates = [[SlimeWeb.pictureDir + '/' + name + '.webp', 'image/webp'],
+                        [SlimeWeb.pictureDir + '/' + name + '.png', 'image/png']];
+      for (var i = 0; i < candidates.length; i++) {
+        if (FS.analyzePath(candidates[i][0]).exists) return candidates[i];
+      }
+      return [path, 'image/png'];
+    },
+
     decode: function(path) {
-      var bytes;
+      var bytes, found = SlimeWeb.picture(path);
       try {
-        bytes = FS.readFile(path);
+        bytes = FS.readFile(found[0]);
       } catch (e) {
         console.error('slime: ' + path + ': image file not found');
         return Promise.resolve(null);
       }
-      var blob = new Blob([bytes], {type: 'image/png'});
+      var blob = new Blob([bytes], {type: found[1]});
       var done = function(image) {
         SlimeWeb.images[path] = image;
         return image;
