@@ -243,31 +243,30 @@ Engine::Result<CipherKeys> Cryptography::Keys() {
 
 Engine::Result<std::string> Cryptography::DeriveKey(const CipherKeys& keys) {
   if (Engine::Status valid = keys.Validate(); !valid) return valid.error();
-  std::string key, error;
-  if (!Engine::Cipher::Default().Pbkdf2HmacSha1(keys.passwordHash, keys.saltKey, kIterations, Engine::Cipher::kKeySize,
-                                                key, error))
-    return Engine::Error{error};
-  return key;
+  return Engine::Cipher::Default().Pbkdf2HmacSha1(keys.passwordHash, keys.saltKey, kIterations,
+                                                 Engine::Cipher::kKeySize);
 }
 
 Engine::Result<std::string> Cryptography::Encrypt(const std::string& input, const CipherKeys& keys) {
   const Engine::Cipher& cipher = Engine::Cipher::Default();
   Engine::Result<std::string> key = KeyOf(keys);
   if (!key) return key;
-  std::string sealed, error;
-  if (!cipher.AesCbcEncrypt(*key, keys.viKey, input, sealed, error)) return Engine::Error{error};
-  return cipher.Base64Encode(sealed);
+  Engine::Result<std::string> sealed = cipher.AesCbcEncrypt(*key, keys.viKey, input);
+  if (!sealed) return sealed;
+  return cipher.Base64Encode(*sealed);
 }
 
 Engine::Result<std::string> Cryptography::Decrypt(const std::string& encryptedText, const CipherKeys& keys) {
   const Engine::Cipher& cipher = Engine::Cipher::Default();
-  std::string sealed, plain, error;
   // The cipher text's form is checked before any key is derived.
-  if (!cipher.Base64Decode(encryptedText, sealed, error) || !Engine::Cipher::CheckWholeBlocks(sealed, error))
-    return Engine::Error{error};
+  Engine::Result<std::string> sealed = cipher.Base64Decode(encryptedText);
+  if (!sealed) return sealed;
+  if (Engine::Status blocks = Engine::Cipher::CheckWholeBlocks(*sealed); !blocks) return blocks.error();
   Engine::Result<std::string> key = KeyOf(keys);
   if (!key) return key;
-  if (!cipher.AesCbcDecrypt(*key, keys.viKey, sealed, plain, error)) return Engine::Error{error};
+  Engine::Result<std::string> opened = cipher.AesCbcDecrypt(*key, keys.viKey, *sealed);
+  if (!opened) return opened;
+  std::string plain = std::move(*opened);
   std::size_t end = plain.find_last_not_of('\0');
   plain.resize(end == std::string::npos ? 0 : end + 1);
   return ToValidUtf8(std::move(plain));

@@ -24,30 +24,22 @@ std::string DescribeChar(char c) {
 
 }  // namespace
 
-bool Cipher::IsCanonicalBase64(std::string_view text, std::string& error) {
+Status Cipher::IsCanonicalBase64(std::string_view text) {
   const std::size_t n = text.size();
-  if (n % 4 != 0) {
-    error = "invalid Base64: length " + std::to_string(n) + " is not a multiple of 4";
-    return false;
-  }
+  if (n % 4 != 0) return Error{"invalid Base64: length " + std::to_string(n) + " is not a multiple of 4"};
   const std::size_t pad = Base64Padding(text);
   for (std::size_t i = 0; i < n - pad; ++i) {
-    if (Base64Value(text[i]) < 0) {
-      error = "invalid Base64: " + DescribeChar(text[i]) + " at offset " + std::to_string(i);
-      return false;
-    }
+    if (Base64Value(text[i]) < 0)
+      return Error{"invalid Base64: " + DescribeChar(text[i]) + " at offset " + std::to_string(i)};
   }
   if (pad > 0) {
     // With one "=" the last data character carries 2 unused bits, with two
     // it carries 4; canonical text has them all zero.
     int last = Base64Value(text[n - pad - 1]);
     int unused = pad == 1 ? 0x03 : 0x0F;
-    if (last & unused) {
-      error = "invalid Base64: non-zero padding bits at offset " + std::to_string(n - pad - 1);
-      return false;
-    }
+    if (last & unused) return Error{"invalid Base64: non-zero padding bits at offset " + std::to_string(n - pad - 1)};
   }
-  return true;
+  return {};
 }
 
 std::size_t Cipher::Base64Padding(std::string_view text) {
@@ -56,22 +48,17 @@ std::size_t Cipher::Base64Padding(std::string_view text) {
   return n >= 2 && text[n - 2] == '=' ? 2 : 1;
 }
 
-bool Cipher::CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error) {
-  if (key.size() != kKeySize) {
-    error = "AES-256 key must be 32 bytes, not " + std::to_string(key.size());
-    return false;
-  }
-  if (iv.size() != kBlockSize) {
-    error = "AES initialization vector must be 16 bytes, not " + std::to_string(iv.size());
-    return false;
-  }
-  return true;
+Status Cipher::CheckKeyAndIv(std::string_view key, std::string_view iv) {
+  if (key.size() != kKeySize) return Error{"AES-256 key must be 32 bytes, not " + std::to_string(key.size())};
+  if (iv.size() != kBlockSize)
+    return Error{"AES initialization vector must be 16 bytes, not " + std::to_string(iv.size())};
+  return {};
 }
 
-bool Cipher::CheckWholeBlocks(std::string_view cipherText, std::string& error) {
-  if (cipherText.size() % kBlockSize == 0) return true;
-  error = "cipher text of " + std::to_string(cipherText.size()) + " bytes is not a whole number of 16-byte blocks";
-  return false;
+Status Cipher::CheckWholeBlocks(std::string_view cipherText) {
+  if (cipherText.size() % kBlockSize == 0) return {};
+  return Error{"cipher text of " + std::to_string(cipherText.size()) +
+               " bytes is not a whole number of 16-byte blocks"};
 }
 
 #ifndef __EMSCRIPTEN__
@@ -100,76 +87,55 @@ auto* U8(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
 
 // One pass of AES-256-CBC without padding over whole blocks: `in`, then
 // `tail` (so that a zero-filled last block needs no copy of the rest).
-bool AesCbc(bool encrypt, std::string_view key, std::string_view iv, std::string_view in, std::string_view tail,
-            std::string& out, std::string& error) {
-  out.clear();
-  if (in.size() > static_cast<std::size_t>(INT_MAX) - 2 * Cipher::kBlockSize) {
-    error = "AES input of " + std::to_string(in.size()) + " bytes is too large";
-    return false;
-  }
+Result<std::string> AesCbc(bool encrypt, std::string_view key, std::string_view iv, std::string_view in,
+                           std::string_view tail) {
+  if (in.size() > static_cast<std::size_t>(INT_MAX) - 2 * Cipher::kBlockSize)
+    return Error{"AES input of " + std::to_string(in.size()) + " bytes is too large"};
   CipherCtx ctx(EVP_CIPHER_CTX_new());
-  if (!ctx) {
-    error = OpenSslError("cannot create an AES context");
-    return false;
-  }
+  if (!ctx) return Error{OpenSslError("cannot create an AES context")};
   if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, U8(key), U8(iv), encrypt ? 1 : 0) != 1 ||
-      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
-    error = OpenSslError("cannot set up AES-256-CBC");
-    return false;
-  }
+      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+    return Error{OpenSslError("cannot set up AES-256-CBC")};
+  std::string out;
   out.resize(in.size() + tail.size() + Cipher::kBlockSize);
   int written = 0, more = 0, last = 0;
   if (EVP_CipherUpdate(ctx.get(), U8(out), &written, U8(in), static_cast<int>(in.size())) != 1 ||
       (!tail.empty() &&
        EVP_CipherUpdate(ctx.get(), U8(out) + written, &more, U8(tail), static_cast<int>(tail.size())) != 1) ||
-      EVP_CipherFinal_ex(ctx.get(), U8(out) + written + more, &last) != 1) {
-    out.clear();
-    error = OpenSslError(encrypt ? "AES-256-CBC encryption failed" : "AES-256-CBC decryption failed");
-    return false;
-  }
+      EVP_CipherFinal_ex(ctx.get(), U8(out) + written + more, &last) != 1)
+    return Error{OpenSslError(encrypt ? "AES-256-CBC encryption failed" : "AES-256-CBC decryption failed")};
   out.resize(static_cast<std::size_t>(written + more + last));
-  return true;
+  return out;
 }
 
 class OpenSslCipher final : public Cipher {
 public:
-  bool Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations, std::size_t length,
-                      std::string& key, std::string& error) const override {
-    key.clear();
-    if (iterations < 1) {
-      error = "PBKDF2 needs at least one iteration";
-      return false;
-    }
-    if (password.size() > INT_MAX || salt.size() > INT_MAX || length > INT_MAX) {
-      error = "PBKDF2 input is too large";
-      return false;
-    }
-    key.resize(length);
+  Result<std::string> Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations,
+                                     std::size_t length) const override {
+    if (iterations < 1) return Error{"PBKDF2 needs at least one iteration"};
+    if (password.size() > INT_MAX || salt.size() > INT_MAX || length > INT_MAX)
+      return Error{"PBKDF2 input is too large"};
+    std::string key(length, '\0');
     if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), U8(salt),
                                static_cast<int>(salt.size()), iterations, static_cast<int>(length),
-                               U8(key)) != 1) {
-      key.clear();
-      error = OpenSslError("PBKDF2-HMAC-SHA1 failed");
-      return false;
-    }
-    return true;
+                               U8(key)) != 1)
+      return Error{OpenSslError("PBKDF2-HMAC-SHA1 failed")};
+    return key;
   }
 
-  bool AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain, std::string& cipherText,
-                     std::string& error) const override {
-    cipherText.clear();
-    if (!CheckKeyAndIv(key, iv, error)) return false;
+  Result<std::string> AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain) const override {
+    if (Status sizes = CheckKeyAndIv(key, iv); !sizes) return sizes.error();
     const std::size_t whole = plain.size() / kBlockSize * kBlockSize;
     std::string tail(plain.substr(whole));
     if (!tail.empty()) tail.resize(kBlockSize, '\0');
-    return AesCbc(true, key, iv, plain.substr(0, whole), tail, cipherText, error);
+    return AesCbc(true, key, iv, plain.substr(0, whole), tail);
   }
 
-  bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText, std::string& plain,
-                     std::string& error) const override {
-    plain.clear();
-    if (!CheckKeyAndIv(key, iv, error) || !CheckWholeBlocks(cipherText, error)) return false;
-    return AesCbc(false, key, iv, cipherText, {}, plain, error);
+  Result<std::string> AesCbcDecrypt(std::string_view key, std::string_view iv,
+                                    std::string_view cipherText) const override {
+    if (Status sizes = CheckKeyAndIv(key, iv); !sizes) return sizes.error();
+    if (Status blocks = CheckWholeBlocks(cipherText); !blocks) return blocks.error();
+    return AesCbc(false, key, iv, cipherText, {});
   }
 
   std::string Base64Encode(std::string_view bytes) const override {
@@ -187,26 +153,21 @@ public:
     return out;
   }
 
-  bool Base64Decode(std::string_view text, std::string& bytes, std::string& error) const override {
-    bytes.clear();
-    if (!IsCanonicalBase64(text, error)) return false;
+  Result<std::string> Base64Decode(std::string_view text) const override {
+    if (Status canonical = IsCanonicalBase64(text); !canonical) return canonical.error();
     const std::size_t pad = Base64Padding(text);
     constexpr std::size_t kChunk = 4 * 64 * 1024;
-    bytes.resize(text.size() / 4 * 3);
+    std::string bytes(text.size() / 4 * 3, '\0');
     std::size_t written = 0;
     for (std::size_t at = 0; at < text.size(); at += kChunk) {
       std::string_view part = text.substr(at, kChunk);
       int n = EVP_DecodeBlock(U8(bytes) + written, U8(part), static_cast<int>(part.size()));
-      if (n < 0) {
-        bytes.clear();
-        error = OpenSslError("invalid Base64");
-        return false;
-      }
+      if (n < 0) return Error{OpenSslError("invalid Base64")};
       written += static_cast<std::size_t>(n);
     }
     // EVP_DecodeBlock counts the padding as zero bytes; drop them.
     bytes.resize(written - pad);
-    return true;
+    return bytes;
   }
 };
 

@@ -2,13 +2,14 @@
 // Cipher primitives: PBKDF2-HMAC-SHA1, AES-256-CBC without padding, Base64.
 //
 //   const Cipher& c = Cipher::Default();
-//   std::string key, sealed, error;
-//   c.Pbkdf2HmacSha1(password, salt, 1000, 32, key, error);
-//   c.AesCbcEncrypt(key, iv, plain, sealed, error);   // plain zero-filled to 16
-//   std::string text = c.Base64Encode(sealed);
+//   Result<std::string> key = c.Pbkdf2HmacSha1(password, salt, 1000, 32);
+//   if (!key) return key.error();
+//   Result<std::string> sealed = c.AesCbcEncrypt(*key, iv, plain);  // plain zero-filled to 16
+//   std::string text = c.Base64Encode(*sealed);
 //
-// Byte strings travel in std::string. Every operation reports failure with a
-// bool and an error text; none throws.
+// Byte strings travel in std::string. Every fallible operation returns a
+// Result (the bytes, or an Error whose message says what is wrong); none
+// throws.
 //
 // AES-256-CBC here does no padding of its own: AesCbcEncrypt extends the
 // plaintext with zero bytes to a whole number of 16-byte blocks (nothing is
@@ -30,6 +31,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Result.h"
+
 namespace Engine {
 
 class Cipher {
@@ -41,29 +44,30 @@ public:
 
   static const Cipher& Default();
 
-  // PBKDF2 (RFC 2898 section 5.2) with HMAC-SHA1; `length` bytes into `key`.
-  virtual bool Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations,
-                              std::size_t length, std::string& key, std::string& error) const = 0;
+  // PBKDF2 (RFC 2898 section 5.2) with HMAC-SHA1: the first `length` bytes
+  // of the derived key.
+  virtual Result<std::string> Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations,
+                                             std::size_t length) const = 0;
 
-  virtual bool AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain,
-                             std::string& cipherText, std::string& error) const = 0;
-  virtual bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText,
-                             std::string& plain, std::string& error) const = 0;
+  virtual Result<std::string> AesCbcEncrypt(std::string_view key, std::string_view iv,
+                                            std::string_view plain) const = 0;
+  virtual Result<std::string> AesCbcDecrypt(std::string_view key, std::string_view iv,
+                                            std::string_view cipherText) const = 0;
 
   virtual std::string Base64Encode(std::string_view bytes) const = 0;
-  virtual bool Base64Decode(std::string_view text, std::string& bytes, std::string& error) const = 0;
+  virtual Result<std::string> Base64Decode(std::string_view text) const = 0;
 
   // The strict-form test that Base64Decode applies, shared by all
-  // implementations. On failure `error` says what is wrong and where.
-  static bool IsCanonicalBase64(std::string_view text, std::string& error);
+  // implementations. On failure the error says what is wrong and where.
+  static Status IsCanonicalBase64(std::string_view text);
   // The number of "=" that end `text`: 0, 1 or 2.
   static std::size_t Base64Padding(std::string_view text);
   // The key and IV sizes that AES-256-CBC takes, checked alike by all
-  // implementations; `error` names the wrong one and its size.
-  static bool CheckKeyAndIv(std::string_view key, std::string_view iv, std::string& error);
+  // implementations; the error names the wrong one and its size.
+  static Status CheckKeyAndIv(std::string_view key, std::string_view iv);
   // The whole number of 16-byte blocks that AES-256-CBC decryption takes,
-  // checked alike by all implementations; `error` gives the size.
-  static bool CheckWholeBlocks(std::string_view cipherText, std::string& error);
+  // checked alike by all implementations; the error gives the size.
+  static Status CheckWholeBlocks(std::string_view cipherText);
 
 protected:
   // The Base64 alphabet of RFC 4648 section 4, for every implementation.

@@ -265,13 +265,10 @@ std::string PortableCipher::HmacSha1(std::string_view key, std::string_view mess
 
 // RFC 2898 section 5.2: block i is U1 ^ U2 ^ ... ^ Uc with U1 = PRF(P, S || i)
 // and Uj = PRF(P, Uj-1).
-bool PortableCipher::Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations,
-                                    std::size_t length, std::string& key, std::string& error) const {
-  key.clear();
-  if (iterations < 1) {
-    error = "PBKDF2 needs at least one iteration";
-    return false;
-  }
+Result<std::string> PortableCipher::Pbkdf2HmacSha1(std::string_view password, std::string_view salt,
+                                                   int iterations, std::size_t length) const {
+  if (iterations < 1) return Error{"PBKDF2 needs at least one iteration"};
+  std::string key;
   const HmacKey prf(password);
   std::string first(salt);
   first.append(4, '\0');
@@ -287,14 +284,14 @@ bool PortableCipher::Pbkdf2HmacSha1(std::string_view password, std::string_view 
     }
     key.append(reinterpret_cast<const char*>(t), std::min(sizeof t, length - key.size()));
   }
-  return true;
+  return key;
 }
 
-bool PortableCipher::AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain,
-                                   std::string& cipherText, std::string& error) const {
-  cipherText.clear();
-  if (!CheckKeyAndIv(key, iv, error)) return false;
+Result<std::string> PortableCipher::AesCbcEncrypt(std::string_view key, std::string_view iv,
+                                                  std::string_view plain) const {
+  if (Status sizes = CheckKeyAndIv(key, iv); !sizes) return sizes.error();
   const Aes256 aes(U8(key));
+  std::string cipherText;
   Block chain;
   std::memcpy(chain.data(), iv.data(), kBlockSize);
   cipherText.resize((plain.size() + kBlockSize - 1) / kBlockSize * kBlockSize);
@@ -305,14 +302,15 @@ bool PortableCipher::AesCbcEncrypt(std::string_view key, std::string_view iv, st
     aes.Encrypt(chain);
     std::memcpy(cipherText.data() + at, chain.data(), kBlockSize);
   }
-  return true;
+  return cipherText;
 }
 
-bool PortableCipher::AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText,
-                                   std::string& plain, std::string& error) const {
-  plain.clear();
-  if (!CheckKeyAndIv(key, iv, error) || !CheckWholeBlocks(cipherText, error)) return false;
+Result<std::string> PortableCipher::AesCbcDecrypt(std::string_view key, std::string_view iv,
+                                                  std::string_view cipherText) const {
+  if (Status sizes = CheckKeyAndIv(key, iv); !sizes) return sizes.error();
+  if (Status blocks = CheckWholeBlocks(cipherText); !blocks) return blocks.error();
   const Aes256 aes(U8(key));
+  std::string plain;
   Block previous, block;
   std::memcpy(previous.data(), iv.data(), kBlockSize);
   plain.resize(cipherText.size());
@@ -323,7 +321,7 @@ bool PortableCipher::AesCbcDecrypt(std::string_view key, std::string_view iv, st
     for (std::size_t i = 0; i < kBlockSize; ++i) plain[at + i] = static_cast<char>(block[i] ^ previous[i]);
     previous = next;
   }
-  return true;
+  return plain;
 }
 
 std::string PortableCipher::Base64Encode(std::string_view bytes) const {
@@ -349,10 +347,10 @@ std::string PortableCipher::Base64Encode(std::string_view bytes) const {
   return out;
 }
 
-bool PortableCipher::Base64Decode(std::string_view text, std::string& bytes, std::string& error) const {
-  bytes.clear();
-  if (!IsCanonicalBase64(text, error)) return false;
+Result<std::string> PortableCipher::Base64Decode(std::string_view text) const {
+  if (Status canonical = IsCanonicalBase64(text); !canonical) return canonical.error();
   const std::size_t pad = Base64Padding(text);
+  std::string bytes;
   bytes.reserve(text.size() / 4 * 3);
   for (std::size_t i = 0; i < text.size(); i += 4) {
     std::uint32_t v = 0;
@@ -365,7 +363,7 @@ bool PortableCipher::Base64Decode(std::string_view text, std::string& bytes, std
     bytes += static_cast<char>(v & 0xFF);
   }
   bytes.resize(bytes.size() - pad);
-  return true;
+  return bytes;
 }
 
 #ifdef __EMSCRIPTEN__

@@ -5,11 +5,11 @@
 // is compiled too, so that tests can hold it against OpenSSL byte for byte.
 //
 //   const Engine::PortableCipher& c = Engine::PortableCipher::Instance();
-//   c.Pbkdf2HmacSha1(password, salt, 1000, 32, key, error);   // as Cipher
+//   Engine::Result<std::string> key = c.Pbkdf2HmacSha1(password, salt, 1000, 32);  // as Cipher
 //   std::string digest = Engine::PortableCipher::Sha1("abc");  // 20 bytes
 //
 // The behaviour is Cipher's (see Cipher.h): zero fill to whole blocks and no
-// padding, strict Base64, failures reported with a bool and a text. The AES
+// padding, strict Base64, failures returned as Errors. The AES
 // rounds look up tables indexed by key-dependent bytes; that is fine for
 // saved preferences, not for secrets an attacker can time.
 
@@ -27,14 +27,13 @@ public:
   static std::string Sha1(std::string_view data);
   static std::string HmacSha1(std::string_view key, std::string_view message);
 
-  bool Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations, std::size_t length,
-                      std::string& key, std::string& error) const override;
-  bool AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain, std::string& cipherText,
-                     std::string& error) const override;
-  bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipherText, std::string& plain,
-                     std::string& error) const override;
+  Result<std::string> Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations,
+                                     std::size_t length) const override;
+  Result<std::string> AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain) const override;
+  Result<std::string> AesCbcDecrypt(std::string_view key, std::string_view iv,
+                                    std::string_view cipherText) const override;
   std::string Base64Encode(std::string_view bytes) const override;
-  bool Base64Decode(std::string_view text, std::string& bytes, std::string& error) const override;
+  Result<std::string> Base64Decode(std::string_view text) const override;
 };
 
 }  // namespace Engine

@@ -61,9 +61,8 @@ void ReadJson(const std::string& text) {
 }
 
 void ReadCipherText(const std::string& base64) {
-  std::string bytes, error;
-  if (Engine::Cipher::Default().Base64Decode(base64, bytes, error))
-    Check(Engine::Cipher::Default().Base64Encode(bytes) == base64);
+  if (Engine::Result<std::string> bytes = Engine::Cipher::Default().Base64Decode(base64))
+    Check(Engine::Cipher::Default().Base64Encode(*bytes) == base64);
   if (Engine::Result<std::string> text = Vesk::Cryptography::Decrypt(base64, Keys())) ReadJson(*text);
 }
 

@@ -7,35 +7,33 @@
 
 #include "CipherVectors.h"
 #include "platform/os/Cipher.h"
+#include "support/Succeeds.h"
 
 using CipherVectors::Hex;
 using CipherVectors::Unhex;
 using Engine::Cipher;
+using Engine::Result;
 
 // The published vectors are in CipherVectors.h.
 TEST(Pbkdf2HmacSha1, MatchesRfc6070Vectors) {
   for (const auto& c : CipherVectors::kPbkdf2) {
-    std::string key, error;
-    ASSERT_TRUE(Cipher::Default().Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length, key, error)) << error;
-    EXPECT_EQ(Hex(key), c.key) << c.password << " / " << c.iterations;
+    EXPECT_EQ(Hex(Must(Cipher::Default().Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length))), c.key) << c.password << " / " << c.iterations;
   }
 }
 
 TEST(Pbkdf2HmacSha1, RejectsZeroIterations) {
-  std::string key, error;
-  EXPECT_FALSE(Cipher::Default().Pbkdf2HmacSha1("p", "saltsalt", 0, 32, key, error));
-  EXPECT_FALSE(error.empty());
+  Result<std::string> key = Cipher::Default().Pbkdf2HmacSha1("p", "saltsalt", 0, 32);
+  ASSERT_FALSE(key);
+  EXPECT_FALSE(key.error().message.empty());
 }
 
 // NIST SP 800-38A F.2.5 (CBC-AES256.Encrypt) and F.2.6 (Decrypt), and FIPS 197 C.3.
 TEST(AesCbc, MatchesSp800_38aCbcAes256) {
   for (const auto& c : CipherVectors::kAesCbc) {
     const std::string key = Unhex(c.key), iv = Unhex(c.iv), plain = Unhex(c.plain);
-    std::string out, back, error;
-    ASSERT_TRUE(Cipher::Default().AesCbcEncrypt(key, iv, plain, out, error)) << error;
+    const std::string out = Must(Cipher::Default().AesCbcEncrypt(key, iv, plain));
     EXPECT_EQ(Hex(out), c.cipher);
-    ASSERT_TRUE(Cipher::Default().AesCbcDecrypt(key, iv, out, back, error)) << error;
-    EXPECT_EQ(back, plain);
+    EXPECT_EQ(Must(Cipher::Default().AesCbcDecrypt(key, iv, out)), plain);
   }
 }
 
@@ -44,12 +42,11 @@ TEST(AesCbc, MatchesSp800_38aCbcAes256) {
 TEST(AesCbc, ZeroFillsToWholeBlocksAndKeepsTheFill) {
   const std::string key = Unhex(CipherVectors::kAesCbc[0].key), iv = Unhex(CipherVectors::kAesCbc[0].iv);
   const Cipher& c = Cipher::Default();
-  std::string error;
   for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u}) {
-    std::string plain(n, 'x'), sealed, back;
-    ASSERT_TRUE(c.AesCbcEncrypt(key, iv, plain, sealed, error)) << error;
+    const std::string plain(n, 'x');
+    const std::string sealed = Must(c.AesCbcEncrypt(key, iv, plain));
     EXPECT_EQ(sealed.size(), (n + 15) / 16 * 16) << n;
-    ASSERT_TRUE(c.AesCbcDecrypt(key, iv, sealed, back, error)) << error;
+    const std::string back = Must(c.AesCbcDecrypt(key, iv, sealed));
     std::string filled = plain;
     filled.resize(sealed.size(), '\0');
     EXPECT_EQ(back, filled) << n;
@@ -58,21 +55,18 @@ TEST(AesCbc, ZeroFillsToWholeBlocksAndKeepsTheFill) {
 
 TEST(AesCbc, RejectsBadKeyIvAndPartialBlocks) {
   const Cipher& c = Cipher::Default();
-  std::string out, error;
   const std::string key(32, 'k'), iv(16, 'i');
-  EXPECT_FALSE(c.AesCbcEncrypt(std::string(31, 'k'), iv, "abc", out, error));
-  EXPECT_FALSE(c.AesCbcEncrypt(key, std::string(15, 'i'), "abc", out, error));
-  EXPECT_FALSE(c.AesCbcDecrypt(key, iv, std::string(17, 'c'), out, error));
-  EXPECT_NE(error.find("16-byte blocks"), std::string::npos) << error;
-  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(c.AesCbcEncrypt(std::string(31, 'k'), iv, "abc"));
+  EXPECT_FALSE(c.AesCbcEncrypt(key, std::string(15, 'i'), "abc"));
+  Result<std::string> out = c.AesCbcDecrypt(key, iv, std::string(17, 'c'));
+  ASSERT_FALSE(out);
+  EXPECT_NE(out.error().message.find("16-byte blocks"), std::string::npos) << out.error().message;
 }
 
 TEST(Base64, MatchesRfc4648Vectors) {
   for (auto [plain, text] : CipherVectors::kBase64) {
     EXPECT_EQ(Cipher::Default().Base64Encode(plain), text);
-    std::string bytes, error;
-    ASSERT_TRUE(Cipher::Default().Base64Decode(text, bytes, error)) << text << ": " << error;
-    EXPECT_EQ(bytes, plain);
+    EXPECT_EQ(Must(Cipher::Default().Base64Decode(text)), plain) << text;
   }
 }
 
@@ -86,9 +80,7 @@ TEST(Base64, RoundTripsEveryByteValueAndLargeInput) {
     std::string text = Cipher::Default().Base64Encode(input);
     EXPECT_EQ(text.size(), (input.size() + 2) / 3 * 4);
     EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
-    std::string back, error;
-    ASSERT_TRUE(Cipher::Default().Base64Decode(text, back, error)) << error;
-    EXPECT_EQ(back, input);
+    EXPECT_EQ(Must(Cipher::Default().Base64Decode(text)), input);
   }
 }
 
@@ -114,11 +106,9 @@ TEST(Base64, DecodingIsStrict) {
       "Zm9vYmF\xC3\xA9",  // non-ASCII
   };
   for (const char* text : bad) {
-    std::string bytes = "stale", error;
-    EXPECT_FALSE(Cipher::Default().Base64Decode(text, bytes, error)) << "accepted: " << text;
-    EXPECT_TRUE(bytes.empty()) << text;
-    EXPECT_NE(error.find("Base64"), std::string::npos) << text << ": " << error;
+    Result<std::string> bytes = Cipher::Default().Base64Decode(text);
+    ASSERT_FALSE(bytes) << "accepted: " << text;
+    EXPECT_NE(bytes.error().message.find("Base64"), std::string::npos) << text << ": " << bytes.error().message;
   }
-  std::string bytes, error;
-  EXPECT_FALSE(Cipher::Default().Base64Decode(std::string("Zm9v\0\0\0\0", 8), bytes, error));
+  EXPECT_FALSE(Cipher::Default().Base64Decode(std::string("Zm9v\0\0\0\0", 8)));
 }

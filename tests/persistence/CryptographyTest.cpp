@@ -12,6 +12,7 @@
 #include "persistence/RecordStream.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Cipher.h"
+#include "support/Succeeds.h"
 
 using SaveFiles::ReadFixture;
 using SaveFiles::WriteBytes;
@@ -19,13 +20,6 @@ using Vesk::CipherKeys;
 using Vesk::Cryptography;
 
 namespace {
-
-// The value of a result that must hold one ("" after a failed expectation).
-template <class T>
-T Must(Engine::Result<T> result) {
-  EXPECT_TRUE(result.ok()) << result.error().message;
-  return result.ok() ? std::move(*result) : T{};
-}
 
 std::string MustEncrypt(const std::string& text) { return Must(Cryptography::Encrypt(text)); }
 std::string MustDecrypt(const std::string& text) { return Must(Cryptography::Decrypt(text)); }
@@ -266,9 +260,7 @@ TEST(Cryptography, KeptKeysMatchFreshDerivations) {
     for (const CipherKeys& keys : sets) {
       SCOPED_TRACE(keys.passwordHash + " / " + keys.saltKey);
       const std::string key = Must(Cryptography::DeriveKey(keys));
-      std::string sealed, error;
-      ASSERT_TRUE(cipher.AesCbcEncrypt(key, keys.viKey, "some text", sealed, error)) << error;
-      const std::string expected = cipher.Base64Encode(sealed);
+      const std::string expected = cipher.Base64Encode(Must(cipher.AesCbcEncrypt(key, keys.viKey, "some text")));
       EXPECT_EQ(Must(Cryptography::Encrypt("some text", keys)), expected);
       EXPECT_EQ(Must(Cryptography::Decrypt(expected, keys)), "some text");
     }

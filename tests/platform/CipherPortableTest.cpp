@@ -10,11 +10,13 @@
 #include "persistence/CipherVectors.h"
 #include "platform/os/Cipher.h"
 #include "platform/os/CipherPortable.h"
+#include "support/Succeeds.h"
 
 using CipherVectors::Hex;
 using CipherVectors::Unhex;
 using Engine::Cipher;
 using Engine::PortableCipher;
+using Engine::Result;
 
 namespace {
 
@@ -52,9 +54,9 @@ TEST(PortableSha1, HandlesEveryLengthAroundTheBlockSize) {
     std::string message = RandomBytes(rng, n);
     std::string longKey = RandomBytes(rng, 65 + n);
     // PBKDF2 with one iteration and 20 bytes is HMAC(password, salt || 1).
-    std::string viaOpenSsl, error;
-    ASSERT_TRUE(Cipher::Default().Pbkdf2HmacSha1(longKey, message, 1, 20, viaOpenSsl, error)) << error;
-    EXPECT_EQ(Hex(PortableCipher::HmacSha1(longKey, message + std::string("\0\0\0\1", 4))), Hex(viaOpenSsl)) << n;
+    Result<std::string> viaOpenSsl = Cipher::Default().Pbkdf2HmacSha1(longKey, message, 1, 20);
+    ASSERT_TRUE(viaOpenSsl) << viaOpenSsl.error().message;
+    EXPECT_EQ(Hex(PortableCipher::HmacSha1(longKey, message + std::string("\0\0\0\1", 4))), Hex(*viaOpenSsl)) << n;
   }
 }
 
@@ -81,33 +83,32 @@ TEST(PortableHmacSha1, MatchesRfc2202Vectors) {
 // RFC 6070 (CipherVectors.h).
 TEST(PortablePbkdf2, MatchesRfc6070Vectors) {
   for (const auto& c : CipherVectors::kPbkdf2) {
-    std::string key, error;
-    ASSERT_TRUE(Portable().Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length, key, error)) << error;
-    EXPECT_EQ(Hex(key), c.key) << c.password << " / " << c.iterations;
+    Result<std::string> key = Portable().Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length);
+    ASSERT_TRUE(key) << key.error().message;
+    EXPECT_EQ(Hex(*key), c.key) << c.password << " / " << c.iterations;
   }
 }
 
 TEST(PortablePbkdf2, RejectsZeroIterationsLikeOpenSsl) {
-  std::string key = "stale", error;
-  EXPECT_FALSE(Portable().Pbkdf2HmacSha1("p", "saltsalt", 0, 32, key, error));
-  EXPECT_TRUE(key.empty());
-  EXPECT_FALSE(error.empty());
-  std::string nativeKey, nativeError;
-  EXPECT_FALSE(Cipher::Default().Pbkdf2HmacSha1("p", "saltsalt", 0, 32, nativeKey, nativeError));
+  Result<std::string> key = Portable().Pbkdf2HmacSha1("p", "saltsalt", 0, 32);
+  ASSERT_FALSE(key);
+  EXPECT_FALSE(key.error().message.empty());
+  EXPECT_FALSE(Cipher::Default().Pbkdf2HmacSha1("p", "saltsalt", 0, 32));
 }
 
 // NIST SP 800-38A F.2.5 / F.2.6, and FIPS 197 appendix C.3 (CipherVectors.h).
 TEST(PortableAesCbc, MatchesPublishedVectors) {
   for (const auto& c : CipherVectors::kAesCbc) {
-    std::string out, back, error;
-    ASSERT_TRUE(Portable().AesCbcEncrypt(Unhex(c.key), Unhex(c.iv), Unhex(c.plain), out, error)) << error;
-    EXPECT_EQ(Hex(out), c.cipher);
-    ASSERT_TRUE(Portable().AesCbcDecrypt(Unhex(c.key), Unhex(c.iv), out, back, error)) << error;
-    EXPECT_EQ(Hex(back), c.plain);
+    Result<std::string> out = Portable().AesCbcEncrypt(Unhex(c.key), Unhex(c.iv), Unhex(c.plain));
+    ASSERT_TRUE(out) << out.error().message;
+    EXPECT_EQ(Hex(*out), c.cipher);
+    Result<std::string> back = Portable().AesCbcDecrypt(Unhex(c.key), Unhex(c.iv), *out);
+    ASSERT_TRUE(back) << back.error().message;
+    EXPECT_EQ(Hex(*back), c.plain);
   }
 }
 
-// Wrong sizes fail on both implementations, with nothing in the output.
+// Wrong sizes fail on both implementations, with the same text.
 TEST(PortableAesCbc, RejectsWhatOpenSslRejects) {
   const std::string key(32, 'k'), iv(16, 'i');
   const struct {
@@ -122,15 +123,13 @@ TEST(PortableAesCbc, RejectsWhatOpenSslRejects) {
       {key, iv, std::string(17, 'x'), true},
   };
   for (const auto& c : cases) {
-    std::string out = "stale", nativeOut, error, nativeError;
-    bool ok = c.decrypt ? Portable().AesCbcDecrypt(c.key, c.iv, c.data, out, error)
-                        : Portable().AesCbcEncrypt(c.key, c.iv, c.data, out, error);
-    bool nativeOk = c.decrypt ? Cipher::Default().AesCbcDecrypt(c.key, c.iv, c.data, nativeOut, nativeError)
-                              : Cipher::Default().AesCbcEncrypt(c.key, c.iv, c.data, nativeOut, nativeError);
-    EXPECT_FALSE(ok) << c.key.size() << "/" << c.iv.size() << "/" << c.data.size();
-    EXPECT_FALSE(nativeOk);
-    EXPECT_TRUE(out.empty());
-    EXPECT_EQ(error, nativeError);
+    Result<std::string> out = c.decrypt ? Portable().AesCbcDecrypt(c.key, c.iv, c.data)
+                                        : Portable().AesCbcEncrypt(c.key, c.iv, c.data);
+    Result<std::string> nativeOut = c.decrypt ? Cipher::Default().AesCbcDecrypt(c.key, c.iv, c.data)
+                                              : Cipher::Default().AesCbcEncrypt(c.key, c.iv, c.data);
+    ASSERT_FALSE(out) << c.key.size() << "/" << c.iv.size() << "/" << c.data.size();
+    ASSERT_FALSE(nativeOut);
+    EXPECT_EQ(out.error().message, nativeOut.error().message);
   }
 }
 
@@ -138,9 +137,9 @@ TEST(PortableAesCbc, RejectsWhatOpenSslRejects) {
 TEST(PortableBase64, MatchesRfc4648Vectors) {
   for (const auto& [plain, text] : CipherVectors::kBase64) {
     EXPECT_EQ(Portable().Base64Encode(plain), text);
-    std::string bytes, error;
-    ASSERT_TRUE(Portable().Base64Decode(text, bytes, error)) << text << ": " << error;
-    EXPECT_EQ(bytes, plain);
+    Result<std::string> bytes = Portable().Base64Decode(text);
+    ASSERT_TRUE(bytes) << text << ": " << bytes.error().message;
+    EXPECT_EQ(*bytes, plain);
   }
 }
 
@@ -148,11 +147,11 @@ TEST(PortableBase64, RejectsWhatTheNativeDecoderRejects) {
   const std::string bad[] = {"Zg=",  "Zg",   "Zh==", "Zm9=", "Z===", "=Zg=", "Zg==Zg==", "Zm9v\n",
                              "Zm 9", "Zm-v", "Zm_v", "Zm9v====", std::string("Zm9v\0\0\0\0", 8)};
   for (const std::string& text : bad) {
-    std::string bytes = "stale", error, nativeBytes, nativeError;
-    EXPECT_FALSE(Portable().Base64Decode(text, bytes, error)) << "accepted: " << text;
-    EXPECT_FALSE(Cipher::Default().Base64Decode(text, nativeBytes, nativeError)) << text;
-    EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(error, nativeError);
+    Result<std::string> bytes = Portable().Base64Decode(text);
+    Result<std::string> nativeBytes = Cipher::Default().Base64Decode(text);
+    ASSERT_FALSE(bytes) << "accepted: " << text;
+    ASSERT_FALSE(nativeBytes) << text;
+    EXPECT_EQ(bytes.error().message, nativeBytes.error().message);
   }
 }
 
@@ -161,38 +160,32 @@ TEST(PortableCipher, AgreesWithOpenSslOnRandomInputs) {
   std::mt19937 rng(20240611);
   const Cipher& native = Cipher::Default();
   for (int round = 0; round < 300; ++round) {
-    std::string error;
     const std::string key = RandomBytes(rng, 32), iv = RandomBytes(rng, 16);
     const std::string plain = RandomBytes(rng, rng() % 300);
 
-    std::string mine, theirs, back;
-    ASSERT_TRUE(Portable().AesCbcEncrypt(key, iv, plain, mine, error)) << error;
-    ASSERT_TRUE(native.AesCbcEncrypt(key, iv, plain, theirs, error)) << error;
+    std::string mine = Must(Portable().AesCbcEncrypt(key, iv, plain));
+    std::string theirs = Must(native.AesCbcEncrypt(key, iv, plain));
     ASSERT_EQ(Hex(mine), Hex(theirs)) << "plain of " << plain.size() << " bytes";
-    ASSERT_TRUE(Portable().AesCbcDecrypt(key, iv, theirs, back, error)) << error;
     std::string filled = plain;
     filled.resize(theirs.size(), '\0');
-    ASSERT_EQ(back, filled);
+    ASSERT_EQ(Must(Portable().AesCbcDecrypt(key, iv, theirs)), filled);
 
     // Decrypting random whole blocks (not made by encryption) agrees too.
     const std::string junk = RandomBytes(rng, 16 * (rng() % 8));
-    ASSERT_TRUE(Portable().AesCbcDecrypt(key, iv, junk, mine, error)) << error;
-    ASSERT_TRUE(native.AesCbcDecrypt(key, iv, junk, theirs, error)) << error;
-    ASSERT_EQ(Hex(mine), Hex(theirs));
+    ASSERT_EQ(Hex(Must(Portable().AesCbcDecrypt(key, iv, junk))), Hex(Must(native.AesCbcDecrypt(key, iv, junk))));
 
     const std::string text = native.Base64Encode(plain);
     ASSERT_EQ(Portable().Base64Encode(plain), text);
-    ASSERT_TRUE(Portable().Base64Decode(text, back, error)) << error;
-    ASSERT_EQ(back, plain);
+    ASSERT_EQ(Must(Portable().Base64Decode(text)), plain);
 
     // Passwords shorter and longer than a SHA-1 block, keys of one to four
     // digest blocks, the number of iterations varied.
     const std::string password = RandomBytes(rng, rng() % 100), salt = RandomBytes(rng, rng() % 40);
     const int iterations = 1 + static_cast<int>(rng() % 50);
     const std::size_t length = 1 + rng() % 80;
-    ASSERT_TRUE(Portable().Pbkdf2HmacSha1(password, salt, iterations, length, mine, error)) << error;
-    ASSERT_TRUE(native.Pbkdf2HmacSha1(password, salt, iterations, length, theirs, error)) << error;
-    ASSERT_EQ(Hex(mine), Hex(theirs)) << password.size() << "/" << salt.size() << "/" << iterations << "/" << length;
+    ASSERT_EQ(Hex(Must(Portable().Pbkdf2HmacSha1(password, salt, iterations, length))),
+              Hex(Must(native.Pbkdf2HmacSha1(password, salt, iterations, length))))
+        << password.size() << "/" << salt.size() << "/" << iterations << "/" << length;
   }
 }
 
@@ -202,11 +195,10 @@ TEST(PortableCipher, SealsASaveTextAsOpenSslDoes) {
   const std::string password = "\xe3\x82\xb9\xe3\x83\xa9\xe3\x82\xa4\xe3\x83\xa0 pass phrase";
   const std::string salt = "q7#Lm2@Rx9!Tb4$Wz", iv = "H3v&Kp8*Nd5^Qs1%";
   const std::string json = R"({"intDict":{"best":3},"stringDict":{"name":"Sl\u00efme"}})";
-  std::string error, key, nativeKey, sealed, nativeSealed;
-  ASSERT_TRUE(Portable().Pbkdf2HmacSha1(password, salt, 1000, 32, key, error)) << error;
-  ASSERT_TRUE(Cipher::Default().Pbkdf2HmacSha1(password, salt, 1000, 32, nativeKey, error)) << error;
+  const std::string key = Must(Portable().Pbkdf2HmacSha1(password, salt, 1000, 32));
+  const std::string nativeKey = Must(Cipher::Default().Pbkdf2HmacSha1(password, salt, 1000, 32));
   ASSERT_EQ(Hex(key), Hex(nativeKey));
-  ASSERT_TRUE(Portable().AesCbcEncrypt(key, iv, json, sealed, error)) << error;
-  ASSERT_TRUE(Cipher::Default().AesCbcEncrypt(nativeKey, iv, json, nativeSealed, error)) << error;
+  const std::string sealed = Must(Portable().AesCbcEncrypt(key, iv, json));
+  const std::string nativeSealed = Must(Cipher::Default().AesCbcEncrypt(nativeKey, iv, json));
   EXPECT_EQ(Portable().Base64Encode(sealed), Cipher::Default().Base64Encode(nativeSealed));
 }
