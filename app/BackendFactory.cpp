@@ -35,17 +35,14 @@ Engine::Result<BackendChoice> MakeBackend(const Options& o) {
   }
 #endif
   auto headless = std::make_unique<Backends::HeadlessBackend>(o.frameDuration);
-  std::string error;
-  if (!o.screenshots.empty() && !headless->RecordScreenshots(o.screenshots, error)) return Engine::Error{error};
-  if (!o.wav.empty() && !headless->RecordWav(o.wav, error)) return Engine::Error{error};
+  if (!o.screenshots.empty())
+    if (Engine::Status s = headless->RecordScreenshots(o.screenshots); !s) return s.error();
+  if (!o.wav.empty())
+    if (Engine::Status s = headless->RecordWav(o.wav); !s) return s.error();
   Backends::HeadlessBackend* h = headless.get();
   out.backend = std::move(headless);
   out.windowed = false;
-  out.finish = [h]() -> Engine::Status {
-    std::string e;
-    if (!h->Finish(e)) return Engine::Error{e};
-    return {};
-  };
+  out.finish = [h]() -> Engine::Status { return h->Finish(); };
   return out;
 }
 

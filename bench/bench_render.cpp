@@ -38,17 +38,17 @@ void ColdStartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     App::RegisterAllTypes();
-    std::string error;
     if (Engine::Status started = Engine::Runtime::Start(0); !started) {
       state.SkipWithError(started.error().message.c_str());
       return;
     }
     Engine::Runtime::Step(1.0f / 60);
-    Canvas() = Render::SoftwareCanvas::Create(Engine::Screen::width, Engine::Screen::height, error);
-    if (!Canvas()) {
-      state.SkipWithError(error.c_str());
+    auto made = Render::SoftwareCanvas::Create(Engine::Screen::width, Engine::Screen::height);
+    if (!made) {
+      state.SkipWithError(made.error().message.c_str());
       return;
     }
+    Canvas() = std::move(*made);
     Engine::DrawList list;
     list.Build();
     Canvas()->Draw(list);

@@ -19,19 +19,12 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) { b.insert(b.end(), tag, t
 constexpr long long kMaxSamples = (0xFFFFFFFFll - 36) / 2;
 }  // namespace
 
-WavWriter::~WavWriter() {
-  std::string ignored;
-  Close(ignored);
-}
+WavWriter::~WavWriter() { (void)Close(); }
 
-bool WavWriter::Open(const std::string& path, int rate, std::string& error) {
-  Close(error);
-  error.clear();
+Engine::Status WavWriter::Open(const std::string& path, int rate) {
+  (void)Close();
   file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) {
-    error = path + ": cannot write the WAV file";
-    return false;
-  }
+  if (!file_) return Engine::Error{path + ": cannot write the WAV file"};
   path_ = path;
   rate_ = rate;
   samples_ = 0;
@@ -40,10 +33,9 @@ bool WavWriter::Open(const std::string& path, int rate, std::string& error) {
   if (failed_) {
     std::fclose(file_);
     file_ = nullptr;
-    error = path + ": cannot write the WAV file";
-    return false;
+    return Engine::Error{path + ": cannot write the WAV file"};
   }
-  return true;
+  return {};
 }
 
 void WavWriter::WriteHeader() {
@@ -77,15 +69,16 @@ void WavWriter::Append(const float* samples, size_t count) {
   samples_ += static_cast<long long>(count);
 }
 
-bool WavWriter::Close(std::string& error) {
-  if (!file_) return true;
+Engine::Status WavWriter::Close() {
+  if (!file_) return {};
   // The header states what was written, also after a failure.
   if (std::fseek(file_, 0, SEEK_SET) == 0) WriteHeader();
   else failed_ = true;
   bool ok = std::fclose(file_) == 0 && !failed_;
   file_ = nullptr;
-  if (!ok) error = path_ + (tooLong_ ? ": the recording is too long for a WAV file" : ": writing the WAV file failed");
-  return ok;
+  if (!ok)
+    return Engine::Error{path_ + (tooLong_ ? ": the recording is too long for a WAV file" : ": writing the WAV file failed")};
+  return {};
 }
 
 }  // namespace Sound

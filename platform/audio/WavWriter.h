@@ -3,15 +3,16 @@
 // filled in by Close).
 //
 //   Sound::WavWriter wav;
-//   std::string error;
-//   if (!wav.Open("run.wav", 44100, error)) ...     // fails at once on an unwritable path
+//   if (Engine::Status s = wav.Open("run.wav", 44100); !s) ...  // fails at once on an unwritable path
 //   wav.Append(chunk.data(), chunk.size());
-//   if (!wav.Close(error)) ...
+//   if (Engine::Status s = wav.Close(); !s) ...                  // the first write failure, if any
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/base/Result.h"
 
 namespace Sound {
 
@@ -22,9 +23,11 @@ public:
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
 
-  bool Open(const std::string& path, int rate, std::string& error);
+  // Closes any file still open first (its failure, if any, is dropped).
+  Engine::Status Open(const std::string& path, int rate);
   void Append(const float* samples, size_t count);
-  bool Close(std::string& error);
+  // Succeeds when no file is open.
+  Engine::Status Close();
 
   bool isOpen() const { return file_ != nullptr; }
   long long samplesWritten() const { return samples_; }

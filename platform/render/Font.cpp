@@ -85,33 +85,22 @@ float FontAtlas::Measure(const std::string& text) const {
   return std::max(widest, line);
 }
 
-bool Font::Load(const std::string& path, std::unique_ptr<Font>& out, std::string& error) {
+Engine::Result<std::unique_ptr<Font>> Font::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) {
-    error = path + ": font file not found";
-    return false;
-  }
+  if (!in) return Engine::Error{path + ": font file not found"};
   auto f = std::make_unique<Font>();
   std::streamoff size = in.tellg();
   constexpr std::streamoff kLargest = 64 << 20;
-  if (size <= 0 || size > kLargest) {
-    error = path + ": not a readable TrueType font";
-    return false;
-  }
+  if (size <= 0 || size > kLargest) return Engine::Error{path + ": not a readable TrueType font"};
   f->data_.resize(static_cast<size_t>(size));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(f->data_.data()), size)) {
-    error = path + ": cannot read the font file";
-    return false;
-  }
+  if (!in.read(reinterpret_cast<char*>(f->data_.data()), size))
+    return Engine::Error{path + ": cannot read the font file"};
   stbtt_fontinfo info;
   int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&info, f->data_.data(), offset)) {
-    error = path + ": not a readable TrueType font";
-    return false;
-  }
-  out = std::move(f);
-  return true;
+  if (offset < 0 || !stbtt_InitFont(&info, f->data_.data(), offset))
+    return Engine::Error{path + ": not a readable TrueType font"};
+  return f;
 }
 
 Font* Font::Default() {
@@ -119,10 +108,12 @@ Font* Font::Default() {
   static bool tried = false;
   if (!tried) {
     tried = true;
-    std::string error;
-    std::string bundled = Engine::Assets::FullPath("fonts/DejaVuSans.ttf");
-    if (!Load(bundled, font, error) && !Load(kSystemFont, font, error))
-      Engine::Log::Error(error + " (text is not drawn)");
+    Engine::Result<std::unique_ptr<Font>> loaded = Load(Engine::Assets::FullPath("fonts/DejaVuSans.ttf"));
+    if (!loaded) loaded = Load(kSystemFont);
+    if (loaded)
+      font = std::move(*loaded);
+    else
+      Engine::Log::Error(loaded.error().message + " (text is not drawn)");
   }
   return font.get();
 }

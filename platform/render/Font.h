@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
+
 namespace Render {
 
 struct GlyphQuad {
@@ -50,7 +52,7 @@ class Font {
 public:
   // The font all text uses; loaded on first use.
   static Font* Default();
-  static bool Load(const std::string& path, std::unique_ptr<Font>& out, std::string& error);
+  static Engine::Result<std::unique_ptr<Font>> Load(const std::string& path);
 
   // The atlas for text `pixelSize` pixels high (em size), baked on first use.
   const FontAtlas& Atlas(int pixelSize);

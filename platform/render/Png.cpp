@@ -15,25 +15,18 @@ void ToFile(void* context, void* data, int size) {
 }
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error) {
-  if (!rgba || width <= 0 || height <= 0) {
-    error = path + ": nothing to write";
-    return false;
-  }
+Engine::Status WritePng(const std::string& path, int width, int height, const uint8_t* rgba) {
+  if (!rgba || width <= 0 || height <= 0) return Engine::Error{path + ": nothing to write"};
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = path + ": cannot write the file";
-    return false;
-  }
+  if (!f) return Engine::Error{path + ": cannot write the file"};
   int ok = stbi_write_png_to_func(ToFile, f, width, height, 4, rgba, width * 4);
   ok = ok && !std::ferror(f);
   bool closed = std::fclose(f) == 0;
   if (!ok || !closed) {
-    error = path + ": writing the PNG failed";
     std::remove(path.c_str());
-    return false;
+    return Engine::Error{path + ": writing the PNG failed"};
   }
-  return true;
+  return {};
 }
 
 }  // namespace Render

@@ -1,14 +1,17 @@
 #pragma once
 // PNG files from RGBA8 pixels (rows top to bottom), for screenshots.
 //
-//   std::string error;
-//   if (!Render::WritePng("shots/001-Water.png", w, h, rgba.data(), error)) Log::Error(error);
+//   if (Engine::Status s = Render::WritePng("shots/001-Water.png", w, h, rgba.data()); !s)
+//     Log::Error(s.error().message);
 
 #include <cstdint>
 #include <string>
 
+#include "platform/base/Result.h"
+
 namespace Render {
 
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);
+// A file that cannot be written completely is removed.
+Engine::Status WritePng(const std::string& path, int width, int height, const uint8_t* rgba);
 
 }  // namespace Render

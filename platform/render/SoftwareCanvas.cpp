@@ -4,12 +4,11 @@
 
 namespace Render {
 
-std::unique_ptr<SoftwareCanvas> SoftwareCanvas::Create(int width, int height, std::string& error) {
+Engine::Result<std::unique_ptr<SoftwareCanvas>> SoftwareCanvas::Create(int width, int height) {
   constexpr int kMaxSide = 16384;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-    error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels cannot be drawn";
-    return nullptr;
-  }
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    return Engine::Error{"a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                         " pixels cannot be drawn"};
   std::unique_ptr<SoftwareCanvas> c(new SoftwareCanvas());
   c->width_ = width;
   c->height_ = height;
@@ -44,8 +43,6 @@ Engine::Color32 SoftwareCanvas::At(int x, int y) const {
   return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
 }
 
-bool SoftwareCanvas::SavePng(const std::string& path, std::string& error) {
-  return WritePng(path, width_, height_, Pixels(), error);
-}
+Engine::Status SoftwareCanvas::SavePng(const std::string& path) { return WritePng(path, width_, height_, Pixels()); }
 
 }  // namespace Render

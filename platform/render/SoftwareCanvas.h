@@ -3,17 +3,19 @@
 // Compositor): needs no display and no GPU (headless screenshots, tests,
 // benchmarks).
 //
-//   std::string error;
-//   auto canvas = Render::SoftwareCanvas::Create(540, 960, error);
+//   Engine::Result<std::unique_ptr<Render::SoftwareCanvas>> made = Render::SoftwareCanvas::Create(540, 960);
+//   if (!made) return made.error();            // a size that cannot be drawn
+//   Render::SoftwareCanvas& canvas = **made;
 //   list.Build();
-//   canvas->Draw(list);                      // the whole canvas is the game area
-//   canvas->SavePng("shot.png", error);
-//   Engine::Color32 c = canvas->At(10, 20);  // origin top left
+//   canvas.Draw(list);                         // the whole canvas is the game area
+//   Engine::Status saved = canvas.SavePng("shot.png");
+//   Engine::Color32 c = canvas.At(10, 20);     // origin top left
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Compositor.h"
 
@@ -21,12 +23,12 @@ namespace Render {
 
 class SoftwareCanvas {
 public:
-  static std::unique_ptr<SoftwareCanvas> Create(int width, int height, std::string& error);
+  static Engine::Result<std::unique_ptr<SoftwareCanvas>> Create(int width, int height);
 
   void Draw(const Engine::DrawList& list);
   // RGBA8 rows, top to bottom.
   const uint8_t* Pixels();
-  bool SavePng(const std::string& path, std::string& error);
+  Engine::Status SavePng(const std::string& path);
   Engine::Color32 At(int x, int y) const;
 
   int width() const { return width_; }

@@ -65,10 +65,9 @@ TEST_P(AudioWavLength, IsFrameDurationTimesFrames) {
   const Length& l = GetParam();
   TempDir dir;
   Backends::HeadlessBackend backend(l.dt);
-  std::string error;
-  ASSERT_TRUE(backend.RecordWav(dir.File("run.wav"), error)) << error;
+  ASSERT_TRUE(Succeeds(backend.RecordWav(dir.File("run.wav"))));
   for (int i = 0; i < l.frames; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
-  ASSERT_TRUE(backend.Finish(error)) << error;
+  ASSERT_TRUE(Succeeds(backend.Finish()));
 
   Wav w = Read(dir.File("run.wav"));
   ASSERT_TRUE(w.ok);
@@ -94,12 +93,11 @@ TEST(AudioWav, HoldsWhatWasPlayedWhereItWasPlayed) {
   auto* src = o->AddComponent<AudioSource>();
   auto clip = AudioClip::FromSamples("half", 44100, std::vector<float>(4410, 0.5f));
   Backends::HeadlessBackend backend(1.0f / 60);
-  std::string error;
-  ASSERT_TRUE(backend.RecordWav(dir.File("run.wav"), error)) << error;
+  ASSERT_TRUE(Succeeds(backend.RecordWav(dir.File("run.wav"))));
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
   src->PlayOneShot(clip.get());
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
-  ASSERT_TRUE(backend.Finish(error)) << error;
+  ASSERT_TRUE(Succeeds(backend.Finish()));
 
   Wav w = Read(dir.File("run.wav"));
   ASSERT_EQ(w.samples.size(), 30u * 735);
@@ -111,9 +109,9 @@ TEST(AudioWav, HoldsWhatWasPlayedWhereItWasPlayed) {
 
 TEST(AudioWav, AnUnwritablePathFailsAtOnceNamingIt) {
   Backends::HeadlessBackend backend;
-  std::string error;
-  EXPECT_FALSE(backend.RecordWav("/nonexistent-folder/run.wav", error));
-  EXPECT_EQ(error, "/nonexistent-folder/run.wav: cannot write the WAV file");
+  Engine::Status recording = backend.RecordWav("/nonexistent-folder/run.wav");
+  ASSERT_FALSE(recording);
+  EXPECT_EQ(recording.error().message, "/nonexistent-folder/run.wav: cannot write the WAV file");
   EXPECT_EQ(backend.wav(), nullptr);
 }
 
@@ -121,8 +119,7 @@ TEST(AudioWav, TheWriterFinishesAFileAlsoWhenClosedByItsDestructor) {
   TempDir dir;
   {
     Sound::WavWriter w;
-    std::string error;
-    ASSERT_TRUE(w.Open(dir.File("a.wav"), 22050, error)) << error;
+    ASSERT_TRUE(Succeeds(w.Open(dir.File("a.wav"), 22050)));
     std::vector<float> s(1000, -0.25f);
     w.Append(s.data(), s.size());
   }

@@ -12,6 +12,7 @@
 #include "platform/backend/desktop/SdlRenderer.h"
 #include "platform/engine/GUI.h"
 #include "platform/engine/ParticleSystem.h"
+#include "support/Succeeds.h"
 #include "tests/platform/RenderScene.h"
 
 using namespace Engine;
@@ -66,9 +67,9 @@ TEST(Renderers, SoftwareAndSdlDrawTheSamePicture) {
   DrawList list;
   list.Build();
   ASSERT_EQ(list.quads.size(), 4u);
-  std::string error;
-  auto canvas = Render::SoftwareCanvas::Create(540, 960, error);
-  ASSERT_TRUE(canvas) << error;
+  auto made = Render::SoftwareCanvas::Create(540, 960);
+  ASSERT_TRUE(Succeeds(made));
+  Render::SoftwareCanvas* canvas = made->get();
   // A sprite's first frames are sampled from it, later ones copied from a
   // resized picture: the two look alike, so nothing jumps when it settles.
   canvas->Draw(list);

@@ -92,9 +92,10 @@ inline Engine::ParticleSystem* StillParticles(const std::string& name, Engine::S
 
 // The current frame drawn on a Screen-sized software canvas.
 inline std::unique_ptr<Render::SoftwareCanvas> Draw() {
-  std::string error;
-  auto canvas = Render::SoftwareCanvas::Create(Engine::Screen::width, Engine::Screen::height, error);
-  EXPECT_TRUE(canvas) << error;
+  auto made = Render::SoftwareCanvas::Create(Engine::Screen::width, Engine::Screen::height);
+  EXPECT_TRUE(made.ok()) << (made.ok() ? "" : made.error().message);
+  if (!made) return nullptr;
+  std::unique_ptr<Render::SoftwareCanvas> canvas = std::move(*made);
   Engine::DrawList list;
   list.Build();
   if (canvas) canvas->Draw(list);

@@ -59,8 +59,7 @@ TEST(StepScreenshots, HalfASecondAfterEachStepObjectAndOnceAtTheEnd) {
   restart->SetActive(false);
 
   Backends::HeadlessBackend backend(1.0f / 60);
-  std::string error;
-  ASSERT_TRUE(backend.RecordScreenshots(dir.File("shots"), error)) << error;
+  ASSERT_TRUE(Succeeds(backend.RecordScreenshots(dir.File("shots"))));
   // The marker moves one pixel a frame: its place in a picture tells the frame.
   auto frame = [&](int n) {
     for (int i = 0; i < n; ++i) {
@@ -78,7 +77,7 @@ TEST(StepScreenshots, HalfASecondAfterEachStepObjectAndOnceAtTheEnd) {
   EXPECT_EQ(Names(dir.File("shots")), (std::vector<std::string>{"001-Water.png", "002-Water.png"}));
   restart->SetActive(true);  // at frame 60; the run ends before its picture is due
   frame(5);
-  ASSERT_TRUE(backend.Finish(error)) << error;
+  ASSERT_TRUE(Succeeds(backend.Finish()));
 
   EXPECT_EQ(Names(dir.File("shots")),
             (std::vector<std::string>{"001-Water.png", "002-Water.png", "003-Restart.png", "004-End.png"}));
@@ -96,9 +95,9 @@ TEST(StepScreenshots, AFolderThatCannotBeMadeIsAnErrorNamingIt) {
   TempDir dir;
   std::ofstream(dir.File("file")) << "x";
   Backends::HeadlessBackend backend;
-  std::string error;
-  EXPECT_FALSE(backend.RecordScreenshots(dir.File("file/shots"), error));
-  EXPECT_EQ(error, dir.File("file/shots") + ": cannot make the screenshot folder");
+  Engine::Status recording = backend.RecordScreenshots(dir.File("file/shots"));
+  ASSERT_FALSE(recording);
+  EXPECT_EQ(recording.error().message, dir.File("file/shots") + ": cannot make the screenshot folder");
 }
 
 }  // namespace

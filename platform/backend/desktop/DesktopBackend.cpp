@@ -257,7 +257,7 @@ void DesktopBackend::Present() {
       int w = 0, h = 0;
       screenshotError_.clear();
       if (!renderer_->ReadPixels(px, w, h)) screenshotError_ = screenshotPath_ + ": cannot read the window's pixels";
-      else Render::WritePng(screenshotPath_, w, h, px.data(), screenshotError_);
+      else if (Engine::Status s = Render::WritePng(screenshotPath_, w, h, px.data()); !s) screenshotError_ = s.error().message;
       if (!screenshotError_.empty()) Engine::Log::Error(screenshotError_);
       screenshotPath_.clear();
     }

@@ -8,32 +8,24 @@ void HeadlessBackend::Present() {
   if (onPresent) onPresent();
 }
 
-bool HeadlessBackend::RecordScreenshots(const std::string& dir, std::string& error) {
+Engine::Status HeadlessBackend::RecordScreenshots(const std::string& dir) {
   auto s = std::make_unique<StepScreenshots>();
-  if (!s->Start(dir, error)) return false;
+  if (Engine::Status started = s->Start(dir); !started) return started;
   screenshots_ = std::move(s);
-  return true;
+  return {};
 }
 
-bool HeadlessBackend::RecordWav(const std::string& path, std::string& error) {
+Engine::Status HeadlessBackend::RecordWav(const std::string& path) {
   auto w = std::make_unique<WavCapture>();
-  if (!w->Start(path, error)) return false;
+  if (Engine::Status started = w->Start(path); !started) return started;
   wav_ = std::move(w);
-  return true;
+  return {};
 }
 
-bool HeadlessBackend::Finish(std::string& error) {
-  bool ok = true;
-  std::string e;
-  if (screenshots_ && !screenshots_->Finish(e)) {
-    ok = false;
-    error = e;
-  }
-  if (wav_ && !wav_->Finish(e) && ok) {
-    ok = false;
-    error = e;
-  }
-  return ok;
+Engine::Status HeadlessBackend::Finish() {
+  Engine::Status shots = screenshots_ ? screenshots_->Finish() : Engine::Status{};
+  Engine::Status sound = wav_ ? wav_->Finish() : Engine::Status{};
+  return shots ? sound : shots;
 }
 
 }  // namespace Backends

@@ -4,10 +4,10 @@
 // default where no display exists, and what tests and benchmarks use.
 //
 //   Backends::HeadlessBackend backend(1.0f / 60);
-//   backend.RecordScreenshots("shots", error);   // optional: PNGs of the game's steps
-//   backend.RecordWav("run.wav", error);         // optional: the sound, in game time
+//   Engine::Status s = backend.RecordScreenshots("shots");  // optional: PNGs of the game's steps
+//   Engine::Status w = backend.RecordWav("run.wav");        // optional: the sound, in game time
 //   ... Runtime::Frame(&backend) ...
-//   backend.Finish(error);                       // the last screenshot, the WAV file
+//   Engine::Status done = backend.Finish();                 // the last screenshot, the WAV file
 
 #include <functional>
 #include <memory>
@@ -29,10 +29,11 @@ public:
   bool QuitRequested() override { return false; }
 
   // Each fails at once, with the reason, when its output cannot be made.
-  bool RecordScreenshots(const std::string& dir, std::string& error);
-  bool RecordWav(const std::string& path, std::string& error);
-  // Ends the recordings; false with the first failure.
-  bool Finish(std::string& error);
+  Engine::Status RecordScreenshots(const std::string& dir);
+  Engine::Status RecordWav(const std::string& path);
+  // Ends the recordings (all of them, also after a failure); the first
+  // failure, if any.
+  Engine::Status Finish();
 
   const StepScreenshots* screenshots() const { return screenshots_.get(); }
   const WavCapture* wav() const { return wav_.get(); }

@@ -35,13 +35,10 @@ StepScreenshots::~StepScreenshots() {
   if (started_) Engine::SceneObject::activationObserver = nullptr;
 }
 
-bool StepScreenshots::Start(const std::string& dir, std::string& error) {
+Engine::Status StepScreenshots::Start(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) {
-    error = dir + ": cannot make the screenshot folder";
-    return false;
-  }
+  if (ec || !std::filesystem::is_directory(dir)) return Engine::Error{dir + ": cannot make the screenshot folder"};
   dir_ = dir;
   started_ = true;
   Engine::SceneObject::activationObserver = [this](Engine::SceneObject* o) {
@@ -49,13 +46,15 @@ bool StepScreenshots::Start(const std::string& dir, std::string& error) {
     if (std::find(names.begin(), names.end(), o->name) != names.end())
       due_.push_back({o->name, Engine::Time::timeAsDouble + kDelay});
   };
-  return true;
+  return {};
 }
 
-bool StepScreenshots::Take(const std::string& name, std::string& error) {
+Engine::Status StepScreenshots::Take(const std::string& name) {
   if (!canvas_ || canvas_->width() != Engine::Screen::width || canvas_->height() != Engine::Screen::height) {
-    canvas_ = Render::SoftwareCanvas::Create(Engine::Screen::width, Engine::Screen::height, error);
-    if (!canvas_) return false;
+    canvas_.reset();
+    auto made = Render::SoftwareCanvas::Create(Engine::Screen::width, Engine::Screen::height);
+    if (!made) return made.error();
+    canvas_ = std::move(*made);
   }
   Engine::DrawList list;
   list.Build();
@@ -63,9 +62,9 @@ bool StepScreenshots::Take(const std::string& name, std::string& error) {
   char number[16];
   std::snprintf(number, sizeof number, "%03d-", static_cast<int>(written_.size()) + 1);
   std::string path = (std::filesystem::path(dir_) / (number + FileSafe(name) + ".png")).string();
-  if (!canvas_->SavePng(path, error)) return false;
+  if (Engine::Status saved = canvas_->SavePng(path); !saved) return saved;
   written_.push_back(path);
-  return true;
+  return {};
 }
 
 void StepScreenshots::OnPresent() {
@@ -77,9 +76,8 @@ void StepScreenshots::OnPresent() {
       ++i;
       continue;
     }
-    std::string error;
-    if (!Take(due_[i].name, error)) {
-      Engine::Log::Error(error + " (no more screenshots)");
+    if (Engine::Status taken = Take(due_[i].name); !taken) {
+      Engine::Log::Error(taken.error().message + " (no more screenshots)");
       failed_ = true;
       return;
     }
@@ -87,18 +85,15 @@ void StepScreenshots::OnPresent() {
   }
 }
 
-bool StepScreenshots::Finish(std::string& error) {
-  if (!started_) return true;
+Engine::Status StepScreenshots::Finish() {
+  if (!started_) return {};
   Engine::SceneObject::activationObserver = nullptr;
   started_ = false;
-  if (failed_) {
-    error = dir_ + ": screenshots were not all written";
-    return false;
-  }
+  if (failed_) return Engine::Error{dir_ + ": screenshots were not all written"};
   for (const Due& d : due_)
-    if (!Take(d.name, error)) return false;
+    if (Engine::Status taken = Take(d.name); !taken) return taken;
   due_.clear();
-  return Take("End", error);
+  return Take("End");
 }
 
 }  // namespace Backends

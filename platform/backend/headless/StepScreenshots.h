@@ -5,9 +5,9 @@
 // the last frame, "NNN-End.png", when the run finishes.
 //
 //   StepScreenshots shots;
-//   if (!shots.Start("shots", error)) ...    // creates the folder
-//   shots.OnPresent();                       // each frame, after the GUI hooks
-//   shots.Finish(error);                     // due shots now, then the last frame
+//   if (Engine::Status s = shots.Start("shots"); !s) ...  // creates the folder
+//   shots.OnPresent();                                    // each frame, after the GUI hooks
+//   Engine::Status done = shots.Finish();                 // due shots now, then the last frame
 //
 // The step objects are Water, Borax, Spoon, Brass, ColorBottle, ColorSpoon,
 // ColorBottleRainBow, Dragger and SlimeResult, and Restart at the end of a
@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/base/Result.h"
 
 namespace Render {
 class SoftwareCanvas;
@@ -31,14 +33,14 @@ public:
   StepScreenshots();
   ~StepScreenshots();
 
-  bool Start(const std::string& dir, std::string& error);
+  Engine::Status Start(const std::string& dir);
   void OnPresent();
-  bool Finish(std::string& error);
+  Engine::Status Finish();
 
   const std::vector<std::string>& written() const { return written_; }
 
 private:
-  bool Take(const std::string& name, std::string& error);
+  Engine::Status Take(const std::string& name);
   struct Due {
     std::string name;
     double time;

@@ -3,9 +3,9 @@
 // N frames of d seconds gives N * d seconds of sound (mono, 16 bit, 44.1 kHz).
 //
 //   WavCapture wav;
-//   if (!wav.Start("run.wav", error)) ...   // fails at once on an unwritable path
-//   wav.OnPresent();                        // each frame, after the audio advance
-//   wav.Finish(error);                      // completes the file
+//   if (Engine::Status s = wav.Start("run.wav"); !s) ...  // fails at once on an unwritable path
+//   wav.OnPresent();                                      // each frame, after the audio advance
+//   Engine::Status done = wav.Finish();                   // completes the file
 
 #include <string>
 #include <vector>
@@ -19,9 +19,9 @@ class WavCapture {
 public:
   static constexpr int kRate = 44100;
 
-  bool Start(const std::string& path, std::string& error) { return file_.Open(path, kRate, error); }
+  Engine::Status Start(const std::string& path) { return file_.Open(path, kRate); }
   void OnPresent();
-  bool Finish(std::string& error) { return file_.Close(error); }
+  Engine::Status Finish() { return file_.Close(); }
 
   long long samplesWritten() const { return file_.samplesWritten(); }
 
