@@ -271,9 +271,7 @@ Engine::Status File::ReadFields(const Engine::TypeInfo* type, void* owner, const
   if (!json->is_object())
     return Engine::Error{std::string("the text is a JSON ") + json->type_name() + ", not an object"};
   Engine::LoadContext ctx;
-  if (std::string error = Engine::Types::ReadFields(*type, owner, *json, ctx); !error.empty())
-    return Engine::Error{error};
-  return {};
+  return Engine::Types::ReadFields(*type, owner, *json, ctx);
 }
 
 void File::LogUnregistered(const char* what) {

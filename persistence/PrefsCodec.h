@@ -4,7 +4,6 @@
 // written in its own JSON form (PrefsTables.h). Include it where such a class
 // defines its Reflect.
 
-#include <string>
 #include <type_traits>
 
 #include "persistence/PrefsTables.h"
@@ -24,13 +23,12 @@ struct Codec<T, std::enable_if_t<Vesk::PrefsType::Table<T>>> {
   using Base = Vesk::PrefsType::KeyValuePair<typename T::ValueType>;
 
   // A null table reads as an empty one, as in the store's own reader.
-  static std::string Read(const Json& j, T& v, LoadContext&) {
+  static Status Read(const Json& j, T& v, LoadContext&) {
     if (j.is_null()) {
       v.Clear();
       return {};
     }
-    if (Engine::Status read = Base::FromJson(j, v, "table"); !read) return read.error().message;
-    return {};
+    return Base::FromJson(j, v, "table");
   }
   static Json Write(const T& v) { return v.ToJson(); }
 };

@@ -22,7 +22,7 @@ struct SceneRefs<std::vector<Ref<T>>> {
 };
 
 template <class T>
-std::string Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
+Status Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
   if (j.is_null()) {
     v = Ref<T>();
     return {};
@@ -30,21 +30,19 @@ std::string Codec<Ref<T>>::Read(const Json& j, Ref<T>& v, LoadContext& ctx) {
   if constexpr (std::is_base_of_v<Asset, T>) {
     if (!j.is_string()) return TypeError("an asset path", j);
     Result<T*> a = Assets::Load<T>(j.get<std::string>());
-    if (!a) return a.error().message;
+    if (!a) return a.error();
     v = Ref<T>(*a);
     return {};
   } else if constexpr (std::is_same_v<T, SceneObject>) {
-    SceneObject* o = nullptr;
-    std::string err = ResolveSceneObject(j, ctx, o);
-    if (!err.empty()) return err;
-    v = Ref<T>(o);
+    Result<SceneObject*> o = ResolveSceneObject(j, ctx);
+    if (!o) return o.error();
+    v = Ref<T>(*o);
     return {};
   } else if constexpr (std::is_base_of_v<Component, T>) {
-    SceneObject* o = nullptr;
-    std::string err = ResolveSceneObject(j, ctx, o);
-    if (!err.empty()) return err;
-    T* c = o->GetComponent<T>();
-    if (!c) return "object '" + o->id + "' has no component of the referenced kind";
+    Result<SceneObject*> o = ResolveSceneObject(j, ctx);
+    if (!o) return o.error();
+    T* c = (*o)->GetComponent<T>();
+    if (!c) return Error{"object '" + (*o)->id + "' has no component of the referenced kind"};
     v = Ref<T>(c);
     return {};
   } else {

@@ -95,17 +95,16 @@ const TypeInfo& RecordInfo(const std::string& key, void (*build)(TypeInfo&)) {
   return *slot;
 }
 
-std::string Types::ReadFields(const TypeInfo& type, void* owner, const Json& json, LoadContext& ctx,
-                              const std::vector<std::string>& skip) {
+Status Types::ReadFields(const TypeInfo& type, void* owner, const Json& json, LoadContext& ctx,
+                           const std::vector<std::string>& skip) {
   if (!json.is_object()) return TypeError("an object", json);
   for (auto& [key, value] : json.items()) {
     bool skipped = false;
     for (auto& s : skip) skipped |= (s == key);
     if (skipped) continue;
     const FieldInfo* f = type.FindField(key);
-    if (!f) return "field '" + key + "': no such field on " + type.name;
-    std::string err = f->read(owner, value, ctx);
-    if (!err.empty()) return "field '" + key + "': " + err;
+    if (!f) return Error{"field '" + key + "': no such field on " + type.name};
+    if (Status read = f->read(owner, value, ctx); !read) return Error{"field '" + key + "': " + read.error().message};
   }
   return {};
 }
@@ -116,18 +115,18 @@ Json Types::WriteFields(const TypeInfo& type, const void* owner) {
   return out;
 }
 
-std::string TypeError(const char* expected, const Json& got) {
+Error TypeError(const char* expected, const Json& got) {
   std::string text = got.dump();
   if (text.size() > 40) text = text.substr(0, 40) + "...";
-  return std::string("expected ") + expected + ", found " + text;
+  return Error{std::string("expected ") + expected + ", found " + text};
 }
 
-std::string ReadFloats(const Json& j, float* out, size_t n, const char* what) {
+Status ReadFloats(const Json& j, float* out, size_t n, const char* what) {
   static const char* names[] = {"x", "y", "z", "w"};
   if (j.is_array()) {
-    if (j.size() != n) return std::string("expected ") + what + " as " + std::to_string(n) + " numbers";
+    if (j.size() != n) return Error{std::string("expected ") + what + " as " + std::to_string(n) + " numbers"};
     for (size_t i = 0; i < n; ++i) {
-      if (!j[i].is_number()) return std::string("expected ") + what + " as numbers";
+      if (!j[i].is_number()) return Error{std::string("expected ") + what + " as numbers"};
       out[i] = j[i].get<float>();
     }
     return {};
@@ -136,8 +135,8 @@ std::string ReadFloats(const Json& j, float* out, size_t n, const char* what) {
     for (auto& [k, v] : j.items()) {
       size_t i = 0;
       while (i < n && k != names[i]) ++i;
-      if (i == n) return std::string("unknown ") + what + " member '" + k + "'";
-      if (!v.is_number()) return std::string("expected ") + what + " member '" + k + "' as a number";
+      if (i == n) return Error{std::string("unknown ") + what + " member '" + k + "'"};
+      if (!v.is_number()) return Error{std::string("expected ") + what + " member '" + k + "' as a number"};
       out[i] = v.get<float>();
     }
     return {};
@@ -145,7 +144,7 @@ std::string ReadFloats(const Json& j, float* out, size_t n, const char* what) {
   return TypeError(what, j);
 }
 
-std::string Codec<Quaternion>::Read(const Json& j, Quaternion& v, LoadContext&) {
+Status Codec<Quaternion>::Read(const Json& j, Quaternion& v, LoadContext&) {
   if (j.is_number()) {  // degrees about z, as authored in 2D
     v = Quaternion::AngleAxisZ(j.get<float>());
     return {};
@@ -153,11 +152,11 @@ std::string Codec<Quaternion>::Read(const Json& j, Quaternion& v, LoadContext&) 
   return ReadFloats(j, &v.x, 4, "Quaternion");
 }
 
-std::string Codec<Color>::Read(const Json& j, Color& v, LoadContext&) {
+Status Codec<Color>::Read(const Json& j, Color& v, LoadContext&) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s = s.substr(1);
-    if (s.size() != 6 && s.size() != 8) return "expected a colour as #rrggbb or #rrggbbaa";
+    if (s.size() != 6 && s.size() != 8) return Error{"expected a colour as #rrggbb or #rrggbbaa"};
     auto hex = [&](size_t i) -> int {
       try {
         return std::stoi(s.substr(i, 2), nullptr, 16);
@@ -166,38 +165,37 @@ std::string Codec<Color>::Read(const Json& j, Color& v, LoadContext&) {
       }
     };
     int r = hex(0), g = hex(2), b = hex(4), a = s.size() == 8 ? hex(6) : 255;
-    if (r < 0 || g < 0 || b < 0 || a < 0) return "expected a colour as #rrggbb or #rrggbbaa";
+    if (r < 0 || g < 0 || b < 0 || a < 0) return Error{"expected a colour as #rrggbb or #rrggbbaa"};
     v = Color(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
     return {};
   }
   if (j.is_array() && j.size() == 3) {
     float c[3];
-    std::string err = ReadFloats(j, c, 3, "Color");
-    if (!err.empty()) return err;
+    if (Status read = ReadFloats(j, c, 3, "Color"); !read) return read;
     v = Color(c[0], c[1], c[2], 1);
     return {};
   }
   if (j.is_object()) {
     for (auto& [k, val] : j.items()) {
-      if (!val.is_number()) return "expected colour member '" + k + "' as a number";
+      if (!val.is_number()) return Error{"expected colour member '" + k + "' as a number"};
       float f = val.get<float>();
       if (k == "r") v.r = f;
       else if (k == "g") v.g = f;
       else if (k == "b") v.b = f;
       else if (k == "a") v.a = f;
-      else return "unknown colour member '" + k + "'";
+      else return Error{"unknown colour member '" + k + "'"};
     }
     return {};
   }
   return ReadFloats(j, &v.r, 4, "Color");
 }
 
-std::string ResolveSceneObject(const Json& j, LoadContext& ctx, SceneObject*& out) {
+Result<SceneObject*> ResolveSceneObject(const Json& j, LoadContext& ctx) {
   if (!j.is_string()) return TypeError("an object id", j);
   std::string id = j.get<std::string>();
-  out = ctx.findObject ? ctx.findObject(id) : nullptr;
-  if (!out) return "refers to object '" + id + "', which is not there";
-  return {};
+  SceneObject* found = ctx.findObject ? ctx.findObject(id) : nullptr;
+  if (!found) return Error{"refers to object '" + id + "', which is not there"};
+  return found;
 }
 
 std::string ObjectIdOf(const Object* o) {

@@ -49,8 +49,8 @@ struct LoadContext {
 
 struct FieldInfo {
   std::string name;
-  // Returns an empty string on success, else what is wrong with the value.
-  std::function<std::string(void* owner, const Json& value, LoadContext& ctx)> read;
+  // Nothing on success, else an Error saying what is wrong with the value.
+  std::function<Status(void* owner, const Json& value, LoadContext& ctx)> read;
   std::function<Json(const void* owner)> write;
   // Clears what the field refers to in the scene (objects and components,
   // alone or in lists); empty for fields that refer to nothing there.
@@ -95,9 +95,9 @@ public:
   [[nodiscard]] static Status Check();
 
   // Reads every member of `json` into the object's fields. Unknown members
-  // are an error; missing ones keep their value.
-  static std::string ReadFields(const TypeInfo& type, void* owner, const Json& json, LoadContext& ctx,
-                                const std::vector<std::string>& skip = {});
+  // are an error; missing ones keep their value. The error names the field.
+  static Status ReadFields(const TypeInfo& type, void* owner, const Json& json, LoadContext& ctx,
+                           const std::vector<std::string>& skip = {});
   static Json WriteFields(const TypeInfo& type, const void* owner);
   // Clears every reflected field of the object that refers into the scene,
   // so a destroyed object holds nothing of the scene alive.
@@ -197,11 +197,12 @@ TypeInfo& Types::Register(const std::string& name, const std::string& baseName) 
 
 // ---- codecs --------------------------------------------------------------
 
-std::string TypeError(const char* expected, const Json& got);
+// "expected <what>, found <the value, cut to 40 characters>".
+Error TypeError(const char* expected, const Json& got);
 
 template <>
 struct Codec<bool> {
-  static std::string Read(const Json& j, bool& v, LoadContext&) {
+  static Status Read(const Json& j, bool& v, LoadContext&) {
     if (!j.is_boolean()) return TypeError("true or false", j);
     v = j.get<bool>();
     return {};
@@ -211,7 +212,7 @@ struct Codec<bool> {
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-  static std::string Read(const Json& j, T& v, LoadContext&) {
+  static Status Read(const Json& j, T& v, LoadContext&) {
     if (!j.is_number_integer()) return TypeError("an integer", j);
     v = j.get<T>();
     return {};
@@ -221,7 +222,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static std::string Read(const Json& j, T& v, LoadContext&) {
+  static Status Read(const Json& j, T& v, LoadContext&) {
     if (!j.is_number()) return TypeError("a number", j);
     v = j.get<T>();
     return {};
@@ -231,7 +232,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static std::string Read(const Json& j, T& v, LoadContext&) {
+  static Status Read(const Json& j, T& v, LoadContext&) {
     if (!j.is_number_integer()) return TypeError("an integer (enumeration value)", j);
     v = static_cast<T>(j.get<std::underlying_type_t<T>>());
     return {};
@@ -241,7 +242,7 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <>
 struct Codec<std::string> {
-  static std::string Read(const Json& j, std::string& v, LoadContext&) {
+  static Status Read(const Json& j, std::string& v, LoadContext&) {
     if (j.is_null()) {
       v.clear();
       return {};
@@ -253,32 +254,32 @@ struct Codec<std::string> {
   static Json Write(const std::string& v) { return v; }
 };
 
-std::string ReadFloats(const Json& j, float* out, size_t n, const char* what);
+Status ReadFloats(const Json& j, float* out, size_t n, const char* what);
 
 template <>
 struct Codec<Vector2> {
-  static std::string Read(const Json& j, Vector2& v, LoadContext&) { return ReadFloats(j, &v.x, 2, "Vector2"); }
+  static Status Read(const Json& j, Vector2& v, LoadContext&) { return ReadFloats(j, &v.x, 2, "Vector2"); }
   static Json Write(Vector2 v) { return Json{{"x", v.x}, {"y", v.y}}; }
 };
 template <>
 struct Codec<Vector3> {
-  static std::string Read(const Json& j, Vector3& v, LoadContext&) { return ReadFloats(j, &v.x, 3, "Vector3"); }
+  static Status Read(const Json& j, Vector3& v, LoadContext&) { return ReadFloats(j, &v.x, 3, "Vector3"); }
   static Json Write(Vector3 v) { return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
 };
 template <>
 struct Codec<Quaternion> {
-  static std::string Read(const Json& j, Quaternion& v, LoadContext&);
+  static Status Read(const Json& j, Quaternion& v, LoadContext&);
   static Json Write(Quaternion v) { return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
 };
 template <>
 struct Codec<Color> {
-  static std::string Read(const Json& j, Color& v, LoadContext&);
+  static Status Read(const Json& j, Color& v, LoadContext&);
   static Json Write(Color v) { return Json{{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}; }
 };
 
 template <class T>
 struct Codec<std::vector<T>> {
-  static std::string Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
+  static Status Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
     if (j.is_null()) {
       v.clear();
       return {};
@@ -288,8 +289,8 @@ struct Codec<std::vector<T>> {
     out.reserve(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
       T item{};
-      std::string err = Codec<T>::Read(j[i], item, ctx);
-      if (!err.empty()) return "item " + std::to_string(i) + ": " + err;
+      if (Status read = Codec<T>::Read(j[i], item, ctx); !read)
+        return Error{"item " + std::to_string(i) + ": " + read.error().message};
       out.push_back(std::move(item));
     }
     v = std::move(out);
@@ -324,7 +325,7 @@ struct Codec<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Obje
     });
     return info;
   }
-  static std::string Read(const Json& j, T& v, LoadContext& ctx) {
+  static Status Read(const Json& j, T& v, LoadContext& ctx) {
     if (!j.is_object()) return TypeError("an object", j);
     return Types::ReadFields(Info(), &v, j, ctx);
   }
@@ -332,12 +333,12 @@ struct Codec<T, std::enable_if_t<HasReflect<T>::value && !std::is_base_of_v<Obje
 };
 
 // References to scene objects, components and assets.
-std::string ResolveSceneObject(const Json& j, LoadContext& ctx, SceneObject*& out);
+Result<SceneObject*> ResolveSceneObject(const Json& j, LoadContext& ctx);
 std::string ObjectIdOf(const Object* o);
 
 template <class T>
 struct Codec<Ref<T>> {
-  static std::string Read(const Json& j, Ref<T>& v, LoadContext& ctx);
+  static Status Read(const Json& j, Ref<T>& v, LoadContext& ctx);
   static Json Write(const Ref<T>& v);
 };
 

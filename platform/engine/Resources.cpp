@@ -34,9 +34,8 @@ Object* Resources::Load(const std::string& name, const TypeInfo& type) {
   std::unique_ptr<Object> obj = type.create();
   obj->name = name;
   LoadContext ctx{file, nullptr};
-  std::string err = Types::ReadFields(type, ErasePtr(obj.get()), j, ctx);
-  if (!err.empty()) {
-    Log::Error(file + ": " + err);
+  if (Status read = Types::ReadFields(type, ErasePtr(obj.get()), j, ctx); !read) {
+    Log::Error(file + ": " + read.error().message);
     return nullptr;
   }
   Object* raw = obj.get();

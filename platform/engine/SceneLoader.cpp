@@ -44,9 +44,9 @@ public:
                       return it == ids_.end() ? nullptr : it->second;
                     }};
     for (auto& p : pending_) {
-      std::string err = Types::ReadFields(*p.type, ErasePtr(static_cast<Object*>(p.component)), *p.json, ctx,
-                                          {"type", "enabled"});
-      if (!err.empty()) return Error{Where(p.object->name) + ", component '" + p.type->name + "', " + err};
+      Status read =
+          Types::ReadFields(*p.type, ErasePtr(static_cast<Object*>(p.component)), *p.json, ctx, {"type", "enabled"});
+      if (!read) return Error{Where(p.object->name) + ", component '" + p.type->name + "', " + read.error().message};
     }
     return {};
   }
@@ -72,11 +72,12 @@ private:
   // The object's own fields: id, layer, transform, active and keep flags.
   Status Place(const Json& j, SceneObject* o, Transform* parent) {
     LoadContext none{file_, nullptr};
-    std::string err, field;
+    Status status;
+    std::string field;
     auto read = [&](const char* key, auto& out) {
-      if (!err.empty() || !j.contains(key)) return;
+      if (!status || !j.contains(key)) return;
       field = key;
-      err = Codec<std::decay_t<decltype(out)>>::Read(j[key], out, none);
+      status = Codec<std::decay_t<decltype(out)>>::Read(j[key], out, none);
     };
     read("id", o->id);
     read("layer", o->layer);
@@ -88,7 +89,7 @@ private:
     read("active", active);
     bool keep = false;
     read("keep", keep);
-    if (!err.empty()) return Error{Where(o->name) + ", field '" + field + "': " + err};
+    if (!status) return Error{Where(o->name) + ", field '" + field + "': " + status.error().message};
     if (ids_.count(o->id)) return Error{Where(o->name) + ": id '" + o->id + "' is used twice"};
     ids_[o->id] = o;
     if (parent) t->SetParent(parent, false);
@@ -116,8 +117,8 @@ private:
       o->Attach(std::unique_ptr<Component>(comp));
       if (c.contains("enabled")) {
         bool en = true;
-        std::string e2 = Codec<bool>::Read(c["enabled"], en, none);
-        if (!e2.empty()) return Error{Where(o->name) + ", component '" + typeName + "', field 'enabled': " + e2};
+        if (Status read = Codec<bool>::Read(c["enabled"], en, none); !read)
+          return Error{Where(o->name) + ", component '" + typeName + "', field 'enabled': " + read.error().message};
         comp->SetEnabled(en);
       }
       pending_.push_back({comp, type, &c, o});

@@ -122,7 +122,7 @@ TEST(PlayerPrefs, OwnTextIsTheTextOfItsFields) {
 
   PlayerPrefs viaFields;
   Engine::LoadContext ctx;
-  ASSERT_EQ(Engine::Types::ReadFields(*type, &viaFields, Engine::Json::parse(described), ctx), "");
+  ASSERT_TRUE(Ok(Engine::Types::ReadFields(*type, &viaFields, Engine::Json::parse(described), ctx)));
   PlayerPrefs viaOwn;
   ASSERT_TRUE(Ok(PlayerPrefs::ReadSavedText(own, viaOwn)));
   EXPECT_EQ(viaFields.ToJsonText(), viaOwn.ToJsonText());
