@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <limits>
 #include <mutex>
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ValueParts.h"
 
 namespace Vesk::PrefsType {
 namespace {
@@ -47,7 +47,11 @@ Json FloatJson(float f) {
 // with every component present (the scene reader also takes arrays, partial
 // objects, "#rrggbb" colours and a rotation as degrees, which an author
 // writes by hand, but which a saved file never holds); Color32 components are
-// integers 0..255 (scene files have no such type).
+// integers 0..255 (scene files have no such type). Only the parts' names and
+// their order are shared with the scene files (platform/engine/ValueParts.h).
+// The writer, too, is the store's own: each float in its shortest form and
+// NaN and the infinities as strings, where the scene codec writes the float
+// as it is.
 Engine::Status FloatFrom(const Json& json, float& out) {
   if (json.is_string()) {
     const auto& s = json.get_ref<const std::string&>();
@@ -92,30 +96,35 @@ Engine::Status IntegerFrom(const Json& json, std::int64_t lo, std::int64_t hi, s
   return {};
 }
 
-// An object of named float components.
-Json FloatObject(std::initializer_list<std::pair<const char*, float>> parts) {
+// An object of every part of `value`, each written by write(part).
+template <class T, class Write>
+Json PartsObject(const T& value, Write write) {
   Json j = Json::object();
-  for (const auto& [name, value] : parts) j[name] = FloatJson(value);
+  Engine::EachPart(value, [&](const char* name, auto part) { j[name] = write(part); });
   return j;
 }
 
-// Reads the named components of an object, each with read(json, value),
-// into `targets`: all of them, or none on failure.
-template <class V, std::size_t N, class Read>
-Engine::Status Components(const Json& json, const char* const (&names)[N], V* const (&targets)[N], Read read) {
+// Reads every part of `value` from an object, each with read(json, part):
+// all of them, or none on failure.
+template <class T, class Read>
+Engine::Status Components(const Json& json, T& value, Read read) {
   if (!json.is_object()) {
     return Engine::Error{std::string("expected an object, found ") + json.type_name()};
   }
-  V got[N];
-  for (std::size_t i = 0; i < N; ++i) {
-    auto it = json.find(names[i]);
+  T got = value;
+  Engine::Status status;
+  Engine::EachPart(got, [&](const char* name, auto& part) {
+    if (!status) return;  // the first failure stands
+    auto it = json.find(name);
     if (it == json.end()) {
-      return Engine::Error{std::string("component \"") + names[i] + "\" is missing"};
+      status = Engine::Error{std::string("component \"") + name + "\" is missing"};
+      return;
     }
-    if (Engine::Status read_ = read(*it, got[i]); !read_)
-      return Engine::Error{std::string("component \"") + names[i] + "\": " + read_.error().message};
-  }
-  for (std::size_t i = 0; i < N; ++i) *targets[i] = got[i];
+    if (Engine::Status read_ = read(*it, part); !read_)
+      status = Engine::Error{std::string("component \"") + name + "\": " + read_.error().message};
+  });
+  if (!status) return status;
+  value = got;
   return {};
 }
 
@@ -149,18 +158,12 @@ Json ValueToJson(float value) { return FloatJson(value); }
 Json ValueToJson(bool value) { return value; }
 Json ValueToJson(const std::string& value) { return value; }
 
-Json ValueToJson(const Engine::Quaternion& v) { return FloatObject({{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}); }
-Json ValueToJson(const Engine::Vector2& v) { return FloatObject({{"x", v.x}, {"y", v.y}}); }
-Json ValueToJson(const Engine::Vector3& v) { return FloatObject({{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
-Json ValueToJson(const Engine::Color& c) { return FloatObject({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}); }
-
+Json ValueToJson(const Engine::Quaternion& v) { return PartsObject(v, FloatJson); }
+Json ValueToJson(const Engine::Vector2& v) { return PartsObject(v, FloatJson); }
+Json ValueToJson(const Engine::Vector3& v) { return PartsObject(v, FloatJson); }
+Json ValueToJson(const Engine::Color& c) { return PartsObject(c, FloatJson); }
 Json ValueToJson(const Engine::Color32& c) {
-  Json j = Json::object();
-  j["r"] = c.r;
-  j["g"] = c.g;
-  j["b"] = c.b;
-  j["a"] = c.a;
-  return j;
+  return PartsObject(c, [](std::uint8_t part) { return Json(part); });
 }
 
 Json ValueToJson(const AssetRef& value) {
@@ -200,25 +203,11 @@ Engine::Status ValueFromJson(const Json& json, std::string& value) {
   return {};
 }
 
-Engine::Status ValueFromJson(const Json& json, Engine::Quaternion& v) {
-  return Components(json, {"x", "y", "z", "w"}, {&v.x, &v.y, &v.z, &v.w}, FloatFrom);
-}
-
-Engine::Status ValueFromJson(const Json& json, Engine::Vector2& v) {
-  return Components(json, {"x", "y"}, {&v.x, &v.y}, FloatFrom);
-}
-
-Engine::Status ValueFromJson(const Json& json, Engine::Vector3& v) {
-  return Components(json, {"x", "y", "z"}, {&v.x, &v.y, &v.z}, FloatFrom);
-}
-
-Engine::Status ValueFromJson(const Json& json, Engine::Color& c) {
-  return Components(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, FloatFrom);
-}
-
-Engine::Status ValueFromJson(const Json& json, Engine::Color32& c) {
-  return Components(json, {"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}, ByteFrom);
-}
+Engine::Status ValueFromJson(const Json& json, Engine::Quaternion& v) { return Components(json, v, FloatFrom); }
+Engine::Status ValueFromJson(const Json& json, Engine::Vector2& v) { return Components(json, v, FloatFrom); }
+Engine::Status ValueFromJson(const Json& json, Engine::Vector3& v) { return Components(json, v, FloatFrom); }
+Engine::Status ValueFromJson(const Json& json, Engine::Color& c) { return Components(json, c, FloatFrom); }
+Engine::Status ValueFromJson(const Json& json, Engine::Color32& c) { return Components(json, c, ByteFrom); }
 
 Engine::Status ValueFromJson(const Json& json, AssetRef& value) {
   if (json.is_null()) {

@@ -121,35 +121,12 @@ Error TypeError(const char* expected, const Json& got) {
   return Error{std::string("expected ") + expected + ", found " + text};
 }
 
-Status ReadFloats(const Json& j, float* out, size_t n, const char* what) {
-  static const char* names[] = {"x", "y", "z", "w"};
-  if (j.is_array()) {
-    if (j.size() != n) return Error{std::string("expected ") + what + " as " + std::to_string(n) + " numbers"};
-    for (size_t i = 0; i < n; ++i) {
-      if (!j[i].is_number()) return Error{std::string("expected ") + what + " as numbers"};
-      out[i] = j[i].get<float>();
-    }
-    return {};
-  }
-  if (j.is_object()) {
-    for (auto& [k, v] : j.items()) {
-      size_t i = 0;
-      while (i < n && k != names[i]) ++i;
-      if (i == n) return Error{std::string("unknown ") + what + " member '" + k + "'"};
-      if (!v.is_number()) return Error{std::string("expected ") + what + " member '" + k + "' as a number"};
-      out[i] = v.get<float>();
-    }
-    return {};
-  }
-  return TypeError(what, j);
-}
-
 Status Codec<Quaternion>::Read(const Json& j, Quaternion& v, LoadContext&) {
   if (j.is_number()) {  // degrees about z, as authored in 2D
     v = Quaternion::AngleAxisZ(j.get<float>());
     return {};
   }
-  return ReadFloats(j, &v.x, 4, "Quaternion");
+  return ReadFloats(j, v, "Quaternion");
 }
 
 Status Codec<Color>::Read(const Json& j, Color& v, LoadContext&) {
@@ -170,24 +147,23 @@ Status Codec<Color>::Read(const Json& j, Color& v, LoadContext&) {
     return {};
   }
   if (j.is_array() && j.size() == 3) {
-    float c[3];
-    if (Status read = ReadFloats(j, c, 3, "Color"); !read) return read;
-    v = Color(c[0], c[1], c[2], 1);
+    Vector3 rgb;  // r, g and b in order; alpha 1
+    if (Status read = ReadFloats(j, rgb, "Color"); !read) return read;
+    v = Color(rgb.x, rgb.y, rgb.z, 1);
     return {};
   }
   if (j.is_object()) {
+    // The colour's own wording, and the number checked before the name, as
+    // its error texts have always been.
     for (auto& [k, val] : j.items()) {
       if (!val.is_number()) return Error{"expected colour member '" + k + "' as a number"};
-      float f = val.get<float>();
-      if (k == "r") v.r = f;
-      else if (k == "g") v.g = f;
-      else if (k == "b") v.b = f;
-      else if (k == "a") v.a = f;
-      else return Error{"unknown colour member '" + k + "'"};
+      float* part = FindPart(v, k);
+      if (!part) return Error{"unknown colour member '" + k + "'"};
+      *part = val.get<float>();
     }
     return {};
   }
-  return ReadFloats(j, &v.r, 4, "Color");
+  return ReadFloats(j, v, "Color");
 }
 
 Result<SceneObject*> ResolveSceneObject(const Json& j, LoadContext& ctx) {

@@ -34,6 +34,7 @@
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/ValueParts.h"
 
 namespace Engine {
 
@@ -254,27 +255,69 @@ struct Codec<std::string> {
   static Json Write(const std::string& v) { return v; }
 };
 
-Status ReadFloats(const Json& j, float* out, size_t n, const char* what);
+// Vectors, rotations and colours, by their named parts (ValueParts.h). The
+// scene files' rules are an author's, not the saved preference tables'
+// (persistence/PrefsTables.cpp): any JSON number is taken as it comes; a
+// value may be a list of every part in order or an object of some of them
+// (the others keep their value); a rotation may be degrees about z and a
+// colour "#rrggbb", "#rrggbbaa" or a list of r, g, b. The writer puts each
+// part as the float it is; the JSON texts of saved objects are written with
+// it (persistence/File), so its form stays as it is.
+//
+// A list of every part of `v` in order, or an object of some of them; `what`
+// names the kind of value in the error.
+template <class T>
+Status ReadFloats(const Json& j, T& v, const char* what) {
+  constexpr size_t n = kPartCount<T>;
+  if (j.is_array()) {
+    if (j.size() != n) return Error{std::string("expected ") + what + " as " + std::to_string(n) + " numbers"};
+    for (size_t i = 0; i < n; ++i) {
+      if (!j[i].is_number()) return Error{std::string("expected ") + what + " as numbers"};
+      v.*Parts<T>::kMembers[i] = j[i].get<float>();
+    }
+    return {};
+  }
+  if (j.is_object()) {
+    for (const auto& item : j.items()) {
+      const std::string& k = item.key();
+      const Json& part = item.value();
+      float* target = FindPart(v, k);
+      if (!target) return Error{std::string("unknown ") + what + " member '" + k + "'"};
+      if (!part.is_number()) return Error{std::string("expected ") + what + " member '" + k + "' as a number"};
+      *target = part.get<float>();
+    }
+    return {};
+  }
+  return TypeError(what, j);
+}
+
+// An object of every part, each as the float it is.
+template <class T>
+Json PartsToJson(const T& v) {
+  Json j = Json::object();
+  EachPart(v, [&](const char* name, float part) { j[name] = part; });
+  return j;
+}
 
 template <>
 struct Codec<Vector2> {
-  static Status Read(const Json& j, Vector2& v, LoadContext&) { return ReadFloats(j, &v.x, 2, "Vector2"); }
-  static Json Write(Vector2 v) { return Json{{"x", v.x}, {"y", v.y}}; }
+  static Status Read(const Json& j, Vector2& v, LoadContext&) { return ReadFloats(j, v, "Vector2"); }
+  static Json Write(Vector2 v) { return PartsToJson(v); }
 };
 template <>
 struct Codec<Vector3> {
-  static Status Read(const Json& j, Vector3& v, LoadContext&) { return ReadFloats(j, &v.x, 3, "Vector3"); }
-  static Json Write(Vector3 v) { return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+  static Status Read(const Json& j, Vector3& v, LoadContext&) { return ReadFloats(j, v, "Vector3"); }
+  static Json Write(Vector3 v) { return PartsToJson(v); }
 };
 template <>
 struct Codec<Quaternion> {
   static Status Read(const Json& j, Quaternion& v, LoadContext&);
-  static Json Write(Quaternion v) { return Json{{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}; }
+  static Json Write(Quaternion v) { return PartsToJson(v); }
 };
 template <>
 struct Codec<Color> {
   static Status Read(const Json& j, Color& v, LoadContext&);
-  static Json Write(Color v) { return Json{{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}; }
+  static Json Write(Color v) { return PartsToJson(v); }
 };
 
 template <class T>
