@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "persistence/Utf8.h"
+#include "platform/engine/ValueParts.h"
 
 namespace Vesk::PrefsText {
 namespace {
@@ -100,40 +101,29 @@ void WriteValue(float v, std::string& out) { WriteFloat(v, out); }
 void WriteValue(bool v, std::string& out) { out += v ? "true" : "false"; }
 void WriteValue(const std::string& v, std::string& out) { WriteString(v, out); }
 
-void WriteFloats(std::initializer_list<std::pair<const char*, float>> parts, std::string& out) {
+// {"x":..,"y":..} of every part in order (ValueParts.h), each number
+// written by write(part, out).
+template <class T, class Write>
+void WriteParts(const T& v, std::string& out, Write write) {
   out += '{';
   bool first = true;
-  for (const auto& [name, value] : parts) {
+  Engine::EachPart(v, [&](const char* name, auto part) {
     if (!first) out += ',';
     first = false;
     out += '"';
     out += name;
     out += "\":";
-    WriteFloat(value, out);
-  }
+    write(part, out);
+  });
   out += '}';
 }
 
-void WriteValue(const Engine::Quaternion& v, std::string& out) {
-  WriteFloats({{"x", v.x}, {"y", v.y}, {"z", v.z}, {"w", v.w}}, out);
-}
-void WriteValue(const Engine::Vector2& v, std::string& out) { WriteFloats({{"x", v.x}, {"y", v.y}}, out); }
-void WriteValue(const Engine::Vector3& v, std::string& out) {
-  WriteFloats({{"x", v.x}, {"y", v.y}, {"z", v.z}}, out);
-}
-void WriteValue(const Engine::Color& c, std::string& out) {
-  WriteFloats({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}, out);
-}
+void WriteValue(const Engine::Quaternion& v, std::string& out) { WriteParts(v, out, WriteFloat); }
+void WriteValue(const Engine::Vector2& v, std::string& out) { WriteParts(v, out, WriteFloat); }
+void WriteValue(const Engine::Vector3& v, std::string& out) { WriteParts(v, out, WriteFloat); }
+void WriteValue(const Engine::Color& c, std::string& out) { WriteParts(c, out, WriteFloat); }
 void WriteValue(const Engine::Color32& c, std::string& out) {
-  out += "{\"r\":";
-  WriteInteger(static_cast<unsigned>(c.r), out);
-  out += ",\"g\":";
-  WriteInteger(static_cast<unsigned>(c.g), out);
-  out += ",\"b\":";
-  WriteInteger(static_cast<unsigned>(c.b), out);
-  out += ",\"a\":";
-  WriteInteger(static_cast<unsigned>(c.a), out);
-  out += '}';
+  WriteParts(c, out, [](std::uint8_t part, std::string& o) { WriteInteger(static_cast<unsigned>(part), o); });
 }
 void WriteValue(const PrefsType::AssetRef& v, std::string& out) {
   if (v.path.empty())
@@ -435,21 +425,22 @@ private:
     return Take('}');
   }
 
-  template <std::size_t N>
-  bool Floats(const char* const (&names)[N], float* const (&parts)[N]) {
-    return Members(names, [&](std::size_t i) { return Value(*parts[i]); });
+  // Every part of a vector, rotation or colour, by name in order (ValueParts.h).
+  template <class T>
+  bool Floats(T& v) {
+    return Members(Engine::Parts<T>::kNames, [&](std::size_t i) { return Value(v.*Engine::Parts<T>::kMembers[i]); });
   }
 
-  bool Value(Engine::Quaternion& v) { return Floats({"x", "y", "z", "w"}, {&v.x, &v.y, &v.z, &v.w}); }
-  bool Value(Engine::Vector2& v) { return Floats({"x", "y"}, {&v.x, &v.y}); }
-  bool Value(Engine::Vector3& v) { return Floats({"x", "y", "z"}, {&v.x, &v.y, &v.z}); }
-  bool Value(Engine::Color& c) { return Floats({"r", "g", "b", "a"}, {&c.r, &c.g, &c.b, &c.a}); }
+  bool Value(Engine::Quaternion& v) { return Floats(v); }
+  bool Value(Engine::Vector2& v) { return Floats(v); }
+  bool Value(Engine::Vector3& v) { return Floats(v); }
+  bool Value(Engine::Color& c) { return Floats(c); }
   bool Value(Engine::Color32& c) {
-    std::uint8_t* parts[] = {&c.r, &c.g, &c.b, &c.a};
-    return Members({"r", "g", "b", "a"}, [&](std::size_t i) {
+    using P = Engine::Parts<Engine::Color32>;
+    return Members(P::kNames, [&](std::size_t i) {
       std::int64_t x = 0;
       if (!Integer(0, 255, x)) return false;
-      *parts[i] = static_cast<std::uint8_t>(x);
+      c.*P::kMembers[i] = static_cast<std::uint8_t>(x);
       return true;
     });
   }
