@@ -20,6 +20,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
 #include "tests/platform/RenderDisplay.h"
+#include "tests/platform/SdlEvents.h"
 #include "support/Succeeds.h"
 
 namespace {
@@ -76,25 +77,13 @@ protected:
   }
   void Push(Uint32 type, Vector3 p) {
     auto [x, y] = At(p);
-    SDL_Event e{};
-    e.type = type;
     if (GetParam() == Pointer::Finger) {
       int ww = 0, wh = 0;
       SDL_GetWindowSize(window_->window(), &ww, &wh);
-      e.tfinger.touchId = 1;
-      e.tfinger.fingerId = 5;
-      e.tfinger.x = static_cast<float>(x) / static_cast<float>(std::max(ww, 1));
-      e.tfinger.y = static_cast<float>(y) / static_cast<float>(std::max(wh, 1));
-      e.tfinger.pressure = 1;
-    } else if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
+      SdlEvents::Push(SdlEvents::Finger(type, 5, x, y, ww, wh));
     } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = x;
-      e.button.y = y;
+      SdlEvents::Push(SdlEvents::Mouse(type, x, y));
     }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
   Uint32 Down() const { return GetParam() == Pointer::Finger ? SDL_FINGERDOWN : SDL_MOUSEBUTTONDOWN; }
   Uint32 Move() const { return GetParam() == Pointer::Finger ? SDL_FINGERMOTION : SDL_MOUSEMOTION; }

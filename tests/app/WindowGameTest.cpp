@@ -23,6 +23,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Trace.h"
 #include "tests/platform/RenderDisplay.h"
+#include "tests/platform/SdlEvents.h"
 #include "support/Succeeds.h"
 
 namespace {
@@ -50,18 +51,9 @@ public:
 
   void Pointer(Vector2 screen, bool held) override {
     auto [x, y] = WindowPoint(screen);
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    Push(e);
+    Push(SdlEvents::Mouse(SDL_MOUSEMOTION, x, y));
     if (held != held_) {
-      SDL_Event b{};
-      b.type = held ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      b.button.button = SDL_BUTTON_LEFT;
-      b.button.x = x;
-      b.button.y = y;
-      Push(b);
+      Push(SdlEvents::Mouse(held ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, x, y));
       held_ = held;
       ++clicks;
     }
@@ -87,16 +79,9 @@ private:
   }
   SDL_Event Finger(Uint32 type, int id, Vector2 screen, int ww, int wh) const {
     auto [x, y] = WindowPoint(screen);
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = static_cast<float>(x) / static_cast<float>(std::max(ww, 1));
-    e.tfinger.y = static_cast<float>(y) / static_cast<float>(std::max(wh, 1));
-    e.tfinger.pressure = 1;
-    return e;
+    return SdlEvents::Finger(type, id, x, y, ww, wh);
   }
-  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static void Push(SDL_Event e) { SdlEvents::Push(e); }
 
   Backends::DesktopBackend& window_;
   bool held_ = false;

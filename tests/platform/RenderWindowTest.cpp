@@ -18,6 +18,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Time.h"
 #include "tests/platform/RenderDisplay.h"
+#include "tests/platform/SdlEvents.h"
 #include "tests/platform/RenderScene.h"
 #include "support/Succeeds.h"
 
@@ -39,7 +40,7 @@ protected:
   void Frames(int n) {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(backend_.get())));
   }
-  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static void Push(SDL_Event e) { SdlEvents::Push(e); }
   static void Key(SDL_Keycode key, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -47,17 +48,7 @@ protected:
     Push(e);
   }
   static void Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.x = x;
-      e.button.y = y;
-      e.button.button = button;
-    }
-    Push(e);
+    Push(SdlEvents::Mouse(type, x, y, button));
   }
   static void Window_(Uint8 event) {
     SDL_Event e{};
