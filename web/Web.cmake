@@ -31,11 +31,13 @@ foreach(lib nlohmann stb)
 endforeach()
 
 # C++ exceptions are caught as natively (bad data gives an error, never a
-# stopped page); emscripten does it in JavaScript, which costs speed.
+# stopped page), with WebAssembly's own exception handling: smaller and
+# quicker than emscripten's JavaScript emulation (-fexceptions), and in every
+# current browser (Safari since 15.2).
 option(SLIME_WEB_EXCEPTIONS "Catch C++ exceptions in the web build" ON)
 set(web_eh)
 if(SLIME_WEB_EXCEPTIONS)
-  set(web_eh -fexceptions)
+  set(web_eh -fwasm-exceptions)
 endif()
 # Floating-point <charconv>, which this C++ library lacks (see the header).
 set(web_compile ${web_eh} -Wno-deprecated-experimental-coroutine

@@ -206,3 +206,26 @@ test('preferences written natively are the page\'s after a reload', async () => 
     await phone.page.context().close();
   }
 });
+
+test('a damaged preferences file is replaced by a fresh one, its error logged', async () => {
+  const phone = await open();
+  try {
+    // It deciphers, but its text breaks off: the JSON parser throws inside the
+    // program, which must catch it and go on with fresh preferences.
+    const damaged = '{"Int":{"Keys":["coins"],"Values":[42]}';
+    assert.deepEqual(await call(phone, 'slime_save_write', 'string', [prefsFile, damaged]), { ok: true });
+    await synced(phone);
+    await phone.page.reload();
+    await phone.waitForEvent('ready');
+    assert.deepEqual(await call(phone, 'slime_prefs_get', 'string', ['int', 'coins']), { ok: true, value: 0 });
+    assert.ok(phone.logs.some((l) => l.type === 'error' && l.text.includes("Can't deserialize")), 'the error is logged');
+    // The file in its place is a whole save file again.
+    const read = await call(phone, 'slime_save_read', 'string', [prefsFile]);
+    assert.equal(read.ok, true, read.error);
+    assert.notEqual(read.text, damaged);
+    JSON.parse(read.text);
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.page.context().close();
+  }
+});
