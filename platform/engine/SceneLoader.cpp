@@ -176,8 +176,12 @@ Status SceneLoader::LoadSceneFile(const std::string& file) {
   if (!text) return text.error();
   Result<Json> j = Parse(file, *text);
   if (!j) return j.error();
-  if (!j->is_object() || !j->contains("objects")) return Error{file + ": a scene file needs an \"objects\" list"};
-  Result<std::vector<SceneObject*>> roots = Build(file, (*j)["objects"]);
+  return LoadScene(file, *j);
+}
+
+Status SceneLoader::LoadScene(const std::string& file, const Json& scene) {
+  if (!scene.is_object() || !scene.contains("objects")) return Error{file + ": a scene file needs an \"objects\" list"};
+  Result<std::vector<SceneObject*>> roots = Build(file, scene["objects"]);
   if (!roots) return roots.error();
   return {};
 }

@@ -36,6 +36,8 @@ public:
   [[nodiscard]] static Result<std::vector<SceneObject*>> Build(const std::string& file, const Json& objects);
   // Loads a scene file (relative to the asset folder) into the current scene.
   [[nodiscard]] static Status LoadSceneFile(const std::string& file);
+  // The same from the file's parsed text.
+  [[nodiscard]] static Status LoadScene(const std::string& file, const Json& scene);
 };
 
 }  // namespace Engine

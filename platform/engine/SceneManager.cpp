@@ -1,5 +1,7 @@
 #include "platform/engine/SceneManager.h"
 
+#include <utility>
+
 #include "platform/engine/Asset.h"
 #include "platform/engine/EngineState.h"
 #include "platform/engine/Runtime.h"
@@ -11,6 +13,26 @@ namespace Engine {
 
 namespace {
 SceneLoadState& Loads() { return Runtime::State().sceneLoad; }
+
+// A scene read and parsed by Prepare, for the next LoadNow.
+struct PreparedScene {
+  int index = -1;
+  std::string file;
+  Json scene;
+};
+PreparedScene& Prepared() {
+  static PreparedScene prepared;
+  return prepared;
+}
+
+// The scene file of a build index, relative to the asset folder.
+Result<std::string> SceneFile(int buildIndex) {
+  Result<std::vector<std::string>> scenes = SceneManager::ReadBuildList();
+  if (!scenes) return scenes.error();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes->size()))
+    return Error{"scenes/build.json: no scene with build index " + std::to_string(buildIndex)};
+  return "scenes/" + (*scenes)[buildIndex];
+}
 }  // namespace
 
 void SceneManager::LoadScene(int buildIndex) { Loads().pending = buildIndex; }
@@ -35,14 +57,27 @@ Result<std::vector<std::string>> SceneManager::ReadBuildList() {
 
 Status SceneManager::LoadNow(int buildIndex) {
   Loads().pending = -1;
-  Result<std::vector<std::string>> scenes = ReadBuildList();
-  if (!scenes) return scenes.error();
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes->size()))
-    return Error{"scenes/build.json: no scene with build index " + std::to_string(buildIndex)};
+  PreparedScene prepared = std::exchange(Prepared(), PreparedScene{});
+  const bool usePrepared = prepared.index >= 0 && prepared.index == buildIndex;
+  Result<std::string> file = usePrepared ? Result<std::string>(prepared.file) : SceneFile(buildIndex);
+  if (!file) return file.error();
   Scene::Current().UnloadForLoad();
   if (Trace::enabled) Trace::Emit("scene", {{"index", buildIndex}});
-  if (Status loaded = SceneLoader::LoadSceneFile("scenes/" + (*scenes)[buildIndex]); !loaded) return loaded;
+  Status loaded = usePrepared ? SceneLoader::LoadScene(*file, prepared.scene) : SceneLoader::LoadSceneFile(*file);
+  if (!loaded) return loaded;
   Loads().active = buildIndex;
+  return {};
+}
+
+Status SceneManager::Prepare(int buildIndex) {
+  Prepared() = PreparedScene{};
+  Result<std::string> file = SceneFile(buildIndex);
+  if (!file) return file.error();
+  Result<std::string> text = Assets::ReadText(*file);
+  if (!text) return text.error();
+  Result<Json> scene = SceneLoader::Parse(*file, *text);
+  if (!scene) return scene.error();
+  Prepared() = PreparedScene{buildIndex, *file, std::move(*scene)};
   return {};
 }
 

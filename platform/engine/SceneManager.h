@@ -22,6 +22,10 @@ public:
   [[nodiscard]] static Status CarryOutPendingLoad();
   // Loads at once (the program's first scene, tests).
   [[nodiscard]] static Status LoadNow(int buildIndex);
+  // Reads and parses the scene now and builds nothing; the next LoadNow of
+  // the same index builds from it without reading the files again (the page
+  // does the two in separate tasks). Any LoadNow drops what was prepared.
+  [[nodiscard]] static Status Prepare(int buildIndex);
   static int activeSceneIndex();
   // The scene files of the build list, in build-index order.
   [[nodiscard]] static Result<std::vector<std::string>> ReadBuildList();

@@ -479,3 +479,39 @@ TEST(EngineLifecycle, ABadBuildIndexIsAnErrorAndLeavesTheSceneAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineLifecycle, APreparedSceneIsBuiltByTheNextLoadWithoutReadingItsFilesAgain) {
+  EngineFixture::UseFixtureAssets();
+  Probe::RegisterType();
+  Probe::journal.clear();
+  ASSERT_TRUE(Succeeds(SceneManager::Prepare(0)));
+  EXPECT_TRUE(SceneObject::Find("Go").IsNull()) << "preparing builds nothing";
+  EXPECT_TRUE(Probe::journal.empty());
+
+  Assets::Root() = std::string(SLIME_FIXTURE_DIR "/no-such-folder");
+  ASSERT_TRUE(Succeeds(SceneManager::LoadNow(0)));
+  EXPECT_FALSE(SceneObject::Find("Go").IsNull());
+  ASSERT_FALSE(Probe::journal.empty());
+  EXPECT_EQ(Probe::journal[0], "Stay:Awake") << "woken in file order, as by a plain load";
+  EXPECT_EQ(Probe::Count("Go:Awake"), 1);
+  EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
+
+  EXPECT_FALSE(SceneManager::LoadNow(0)) << "what was prepared serves one load only";
+}
+
+TEST(EngineLifecycle, AFailedPrepareNamesTheIndexBuildsNothingAndDropsTheEarlierOne) {
+  EngineFixture::UseFixtureAssets();
+  Probe::RegisterType();
+  ASSERT_TRUE(Succeeds(SceneManager::Prepare(0)));
+  Status prepared = SceneManager::Prepare(9);
+  ASSERT_FALSE(prepared);
+  EXPECT_NE(prepared.error().message.find("9"), std::string::npos) << prepared.error().message;
+  EXPECT_TRUE(SceneObject::Find("Go").IsNull());
+
+  Assets::Root() = std::string(SLIME_FIXTURE_DIR "/no-such-folder");
+  EXPECT_FALSE(SceneManager::LoadNow(0)) << "nothing prepared is left to build from";
+}
+
+}  // namespace

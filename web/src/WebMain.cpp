@@ -8,6 +8,10 @@
 //                       frame to the browser's main loop (requestAnimationFrame)
 //                       once the pictures are decoded too; nothing blocks
 //
+// Scene 0 is read and parsed in one task and built in the next (a timer in
+// between), so the browser may paint and take input between the two; the
+// first frame comes in a later task still.
+//
 // URL parameters: ?autoplay=1 lets the autoplay player play (the page's
 // touches are then ignored), &games=N games of it (default 1), &seed=N the
 // random seed (default App::kDefaultSeed, shared with the desktop program),
@@ -25,6 +29,7 @@
 #include "platform/base/Catch.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SceneManager.h"
 #include "web/src/WebProgram.h"
 
 namespace {
@@ -34,6 +39,7 @@ struct WebState {
   App::StartSettings settings;
   App::Drivers drivers;
   std::unique_ptr<Backends::WebBackend> backend;  // made with the scene
+  bool scenePrepared = false;    // scene 0 is parsed, to be built in the next task
   bool sceneLoaded = false;      // scene 0 is in
   bool picturesDecoded = false;  // the page has decoded the sprites
   bool failed = false;           // scene 0 could not load; nothing more happens
@@ -82,11 +88,31 @@ void Frame() {
   web.drawn = true;
 }
 
-}  // namespace
+void StartLooping() {
+  WebState& web = State();
+  if (web.sceneLoaded && web.picturesDecoded && !web.looping) {
+    web.looping = true;
+    slime_web_notify("ready");
+    emscripten_set_main_loop(Frame, 0, 0);
+  }
+}
 
-namespace WebProgram {
-Backends::WebBackend* backend() { return State().backend.get(); }
-}  // namespace WebProgram
+// The task after the parse: builds scene 0 (it wakes its objects) and makes
+// the backend.
+void BuildScene(void*) {
+  WebState& web = State();
+  if (Engine::Status started = App::StartGame(web.settings, web.drivers); !started) {
+    web.failed = true;
+    Fail(started.error().message);
+    return;
+  }
+  web.sceneLoaded = true;
+  web.backend = std::make_unique<Backends::WebBackend>("#canvas", !web.drivers.autoplay);
+  slime_web_notify("scene-loaded");
+  StartLooping();
+}
+
+}  // namespace
 
 // The page calls this twice: with 1 once the saved data is read in (the
 // scene may load), with 2 once the pictures are decoded (frames may be
@@ -94,23 +120,22 @@ Backends::WebBackend* backend() { return State().backend.get(); }
 extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_ready(int part) {
   WebState& web = State();
   if (part == 2) web.picturesDecoded = true;
-  if (part == 1 && !web.sceneLoaded && !web.failed) {
+  if (part == 1 && !web.scenePrepared && !web.failed) {
     slime_web_notify("loading-scene");
-    if (Engine::Status started = App::StartGame(web.settings, web.drivers); !started) {
+    if (Engine::Status prepared = Engine::SceneManager::Prepare(0); !prepared) {
       web.failed = true;
-      Fail(started.error().message);
+      Fail(prepared.error().message);
       return;
     }
-    web.sceneLoaded = true;
-    web.backend = std::make_unique<Backends::WebBackend>("#canvas", !web.drivers.autoplay);
-    slime_web_notify("scene-loaded");
+    web.scenePrepared = true;
+    emscripten_async_call(BuildScene, nullptr, 0);
   }
-  if (web.sceneLoaded && web.picturesDecoded && !web.looping) {
-    web.looping = true;
-    slime_web_notify("ready");
-    emscripten_set_main_loop(Frame, 0, 0);
-  }
+  StartLooping();
 }
+
+namespace WebProgram {
+Backends::WebBackend* backend() { return State().backend.get(); }
+}  // namespace WebProgram
 
 int main() {
   InstallConsole();
