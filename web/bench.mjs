@@ -6,7 +6,9 @@
 //   - time from navigation to the first drawn frame (fresh page, empty cache;
 //     the first load of a browser and the median of the following ones)
 //   - the same through a slow 4G link (1.6 Mbit/s down, 750 kbit/s up, 150 ms
-//     round trip; CDP network emulation) with the CPU slowed 4x
+//     round trip; CDP network emulation) with the CPU slowed 4x, and in those
+//     loads the long tasks (over 50 ms) on the main thread up to 30 frames in:
+//     the longest and the blocking time (the sum of what each runs over 50 ms)
 //   - frame time during an autoplayed game (?autoplay=1, the sound started by
 //     a tap): median and 95th percentile of the work each frame does (the
 //     frame callback: game step, drawing calls, audio mixing), not the
@@ -19,7 +21,8 @@
 //
 // Goals: fetched at most 400 KB with brotli, first frame at most 1 s (2.5 s
 // on slow 4G), frame work median at most 4 ms, slow-phone frame interval
-// median at most 17.5 ms and p95 at most 33 ms; the exit status is 1 when
+// median at most 17.5 ms and p95 at most 33 ms, no start-up task over 50 ms
+// (median of the loads' longest); the exit status is 1 when
 // one is missed. Settings as for the browser tests (tests/support.mjs).
 
 import fs from 'node:fs';
@@ -43,6 +46,7 @@ const goals = {
   medianFrameMs: 4,
   slowIntervalMedianMs: 17.5,
   slowIntervalP95Ms: 33,
+  longestStartTaskMs: 50,
 };
 const slow4g = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const slowPhone = { width: 390, height: 844, deviceScaleFactor: 3 };
@@ -101,10 +105,18 @@ try {
     await phone.page.context().close();
   }
 
-  // Navigation to first frame through a slow 4G link, CPU slowed 4x.
+  // Navigation to first frame through a slow 4G link, CPU slowed 4x; and
+  // the start-up's long tasks on the main thread (up to 30 frames in).
   const slowFirst = [];
+  const longTasks = [];
   for (let i = 0; i < runs; i++) {
     const phone = await openPhone(browser, site.url + '/', {
+      init: () => {
+        window.benchLongTasks = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.benchLongTasks.push(e.duration);
+        }).observe({ type: 'longtask' });
+      },
       setup: async (cdp) => {
         await cdp.send('Network.enable');
         await cdp.send('Network.emulateNetworkConditions', slow4g);
@@ -114,6 +126,8 @@ try {
     await phone.waitForEvent('ready', 120000);
     await phone.page.waitForFunction(() => Module.slimeStats.firstFrameMs !== null, null, { timeout: 120000 });
     slowFirst.push(await phone.page.evaluate(() => Module.slimeStats.firstFrameMs));
+    await phone.frames(30);
+    longTasks.push(await phone.page.evaluate(() => window.benchLongTasks));
     await phone.page.context().close();
   }
 
@@ -148,6 +162,11 @@ try {
     download: { fetchedBrotliBytes: brotliBytes, fetchedGzipBytes: gzipBytes, fetched, files: sizes },
     firstFrameMs: { cold: firstFrames[0], warmMedian: median(firstFrames.slice(1)), all: firstFrames },
     slow4gFirstFrameMs: { median: median(slowFirst), all: slowFirst },
+    startLongTasksMs: {
+      longest: median(longTasks.map((t) => Math.max(0, ...t))),
+      blocking: median(longTasks.map((t) => t.reduce((sum, d) => sum + Math.max(0, d - 50), 0))),
+      all: longTasks,
+    },
     slowPhoneIntervalMs: {
       canvas: slowCanvas,
       frames: slowIntervals.length,
@@ -178,6 +197,8 @@ const ff = result.firstFrameMs;
 console.log(`first frame: ${ff.warmMedian.toFixed(0)} ms median of ${runs} loads, ${ff.cold.toFixed(0)} ms on the browser's first (goal <= ${goals.firstFrameMs} ms)`);
 const sf = result.slow4gFirstFrameMs;
 console.log(`first frame on slow 4G, CPU 4x slower: ${sf.median.toFixed(0)} ms median of ${runs} (${sf.all.map((v) => v.toFixed(0)).join(', ')}) (goal <= ${goals.slowFirstFrameMs} ms)`);
+const lt = result.startLongTasksMs;
+console.log(`start-up long tasks on slow 4G, CPU 4x slower: longest ${lt.longest.toFixed(0)} ms, blocking ${lt.blocking.toFixed(0)} ms (medians of ${runs}; ${lt.all.map((t) => t.map((d) => d.toFixed(0)).join('/') || '-').join(', ')}) (goal longest <= ${goals.longestStartTaskMs} ms)`);
 const fm = result.frameMs;
 console.log(`frame time:  median ${fm.median.toFixed(2)} ms, p95 ${fm.p95.toFixed(2)} ms, max ${fm.max.toFixed(1)} ms over ${fm.frames} frames of ${games} autoplayed game(s) (goal median <= ${goals.medianFrameMs} ms)`);
 const si = result.slowPhoneIntervalMs;
@@ -186,5 +207,6 @@ if (result.errors.length) console.log('errors on the page:\n  ' + result.errors.
 if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(result, null, 2) + '\n');
 
 const met = brotliBytes <= goals.brotliBytes && ff.warmMedian <= goals.firstFrameMs && sf.median <= goals.slowFirstFrameMs &&
-  fm.median <= goals.medianFrameMs && si.median <= goals.slowIntervalMedianMs && si.p95 <= goals.slowIntervalP95Ms;
+  fm.median <= goals.medianFrameMs && si.median <= goals.slowIntervalMedianMs && si.p95 <= goals.slowIntervalP95Ms &&
+  lt.longest <= goals.longestStartTaskMs;
 process.exitCode = met && !result.errors.length ? 0 : 1;
