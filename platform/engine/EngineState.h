@@ -24,6 +24,7 @@
 #include "platform/engine/GUI.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Reflection.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
@@ -33,11 +34,19 @@ namespace Engine {
 
 class Backend;
 
-// Scene loading by build index: the request waiting for the next frame and
-// the scene loaded last.
+// A scene read and parsed ahead of its load (SceneManager::Prepare).
+struct PreparedScene {
+  int index = -1;  // -1: nothing prepared
+  std::string file;
+  Json scene;
+};
+
+// Scene loading by build index: the request waiting for the next frame, the
+// scene loaded last, and the one prepared for the next load.
 struct SceneLoadState {
   int pending = -1;
   int active = -1;
+  PreparedScene prepared;
 };
 
 struct EngineState {

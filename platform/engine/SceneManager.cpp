@@ -13,17 +13,7 @@ namespace Engine {
 
 namespace {
 SceneLoadState& Loads() { return Runtime::State().sceneLoad; }
-
-// A scene read and parsed by Prepare, for the next LoadNow.
-struct PreparedScene {
-  int index = -1;
-  std::string file;
-  Json scene;
-};
-PreparedScene& Prepared() {
-  static PreparedScene prepared;
-  return prepared;
-}
+PreparedScene& Prepared() { return Loads().prepared; }
 
 // The scene file of a build index, relative to the asset folder.
 Result<std::string> SceneFile(int buildIndex) {
