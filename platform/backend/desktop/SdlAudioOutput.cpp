@@ -36,7 +36,7 @@ void SdlAudioOutput::Queue(const std::vector<float>& samples) {
   if (queued > kMostBytes) return;
   pcm_.clear();
   if (queued < kLeadBytes / 2) pcm_.assign((kLeadBytes - queued) / 2, 0);
-  for (float s : samples) pcm_.push_back(muted ? 0 : Sound::ToPcm16(s));
+  for (float s : samples) pcm_.push_back(Sound::ToPcm16(s));
   if (!pcm_.empty()) Sdl::api.QueueAudio(device_, pcm_.data(), static_cast<Uint32>(pcm_.size() * sizeof(Sint16)));
 }
 

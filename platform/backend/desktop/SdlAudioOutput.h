@@ -2,9 +2,8 @@
 // Plays the mixer's samples through SDL audio, a frame's worth at a time.
 //
 //   SdlAudioOutput out;
-//   if (!out.Open(error)) Log::Warning(error);   // the game goes on silent
+//   if (Status s = out.Open(); !s) Log::Warning(s.error().message);  // the game goes on silent
 //   out.Queue(samples);                           // each frame, in game time
-//   out.muted = true;                             // silence, the game unchanged
 //
 // A little sound is kept queued ahead (about 50 ms); when the game runs
 // behind real time the queue is topped up with silence, and when it runs
@@ -31,8 +30,6 @@ public:
   void Close();
   void Queue(const std::vector<float>& samples);
   bool isOpen() const { return device_ != 0; }
-
-  bool muted = false;
 
 private:
   SDL_AudioDeviceID device_ = 0;
