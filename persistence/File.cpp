@@ -90,12 +90,9 @@ OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn, bool first
     return WriteFile(
         path, [&] { return record.Write(); }, encrypt);
   };
-  if (firstOpen) {
-    // What an interrupted save of an earlier run left next to the file. A
-    // leftover harms nothing, so failing to remove it does not stop the open.
-    if (Engine::Status cleaned = Engine::Files::RemoveTemporaries(path); !cleaned) {
-    }
-  }
+  // What an interrupted save of an earlier run left next to the file. A
+  // leftover harms nothing, so failing to remove it does not stop the open.
+  if (firstOpen) static_cast<void>(Engine::Files::RemoveTemporaries(path));
   Engine::Result<Engine::FileKind> kind = Engine::Files::KindOf(path);
   if (!kind) return {kind.error(), true};
   if (*kind == Engine::FileKind::Missing) return {writeFresh(), false};
