@@ -26,7 +26,9 @@ std::size_t Utf8SequenceAt(const std::string& s, std::size_t i) {
   return Utf8Sequence(data + i, data + s.size());
 }
 
-bool IsUtf8(const std::string& s) {
+// The offset of the first byte of `s` that starts no well-formed UTF-8
+// sequence, or npos.
+std::size_t FirstNonUtf8(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
     // Plain ASCII, the bulk of a saved file, eight bytes at a time.
     while (s.size() - i >= 8) {
@@ -38,16 +40,16 @@ bool IsUtf8(const std::string& s) {
     while (i < s.size() && static_cast<std::uint8_t>(s[i]) < 0x80) ++i;
     if (i == s.size()) break;
     std::size_t n = Utf8SequenceAt(s, i);
-    if (n == 0) return false;
+    if (n == 0) return i;
     i += n;
   }
-  return true;
+  return std::string::npos;
 }
 
 // Decodes bytes as UTF-8 the lenient way: each byte that starts no
 // well-formed sequence becomes U+FFFD.
 std::string ToValidUtf8(std::string&& s) {
-  if (IsUtf8(s)) return std::move(s);
+  if (FirstNonUtf8(s) == std::string::npos) return std::move(s);
   std::string out;
   out.reserve(s.size() + s.size() / 2);
   for (std::size_t i = 0; i < s.size();) {
@@ -67,17 +69,6 @@ std::string ToValidUtf8(std::string&& s) {
 std::size_t FirstNonPrintable(const std::string& s) {
   for (std::size_t i = 0; i < s.size(); ++i)
     if (s[i] < 0x20 || s[i] > 0x7E) return i;
-  return std::string::npos;
-}
-
-// The offset of the first byte of `s` that starts no well-formed UTF-8
-// sequence, or npos.
-std::size_t FirstNonUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = Utf8SequenceAt(s, i);
-    if (n == 0) return i;
-    i += n;
-  }
   return std::string::npos;
 }
 
