@@ -20,10 +20,6 @@ namespace {
 
 using Json = Engine::Json;
 
-// Saved files are a few kilobytes; a file far beyond this is not one of ours,
-// and reading it would only fill the memory.
-constexpr std::size_t kMaxFileSize = 256u * 1024 * 1024;
-
 constexpr const char* kDeserializeError =
     "Can't deserialize, file format not found.\nAttemping create another file... ";
 
@@ -99,7 +95,7 @@ OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn, bool first
   // Something is there: only a file that was read whole and whose content is
   // bad may be replaced. Everything else is the machine's fault.
   if (Engine::Status keys = CheckKeys(path, encrypt); !keys) return {keys, true};
-  Engine::Result<std::string> bytes = Engine::Files::Read(path, kMaxFileSize);
+  Engine::Result<std::string> bytes = Engine::Files::Read(path, SavedBytes::kMaxFileSize);
   if (!bytes) return {bytes.error(), true};
   if (Engine::Result<std::string> text = Unpack(*bytes, encrypt); text && record.ReadNew(*text)) return {};
   if (errorOn) Engine::Log::Error(kDeserializeError);

@@ -14,6 +14,7 @@
 // other key material gives wrong text, not a failure. The errors say which
 // step failed and why; they name no file (the caller does).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@
 #include "platform/base/Result.h"
 
 namespace Vesk::SavedBytes {
+
+// Saved files are a few kilobytes; a file far beyond this is not one of
+// ours, and reading it would only fill the memory.
+constexpr std::size_t kMaxFileSize = 256u * 1024 * 1024;
 
 Engine::Result<std::string> Seal(const std::string& text, const CipherKeys& keys);
 Engine::Result<std::string> Unseal(std::string_view bytes, const CipherKeys& keys);

@@ -28,9 +28,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Save files are a few kilobytes; this only keeps a wrong file from filling
-// the memory.
-constexpr std::size_t kMaxFileSize = 256u * 1024 * 1024;
+using Vesk::SavedBytes::kMaxFileSize;
 
 constexpr const char* kUsage =
     "usage: slime-save dump FILE [--keys KEYFILE]\n"
