@@ -20,8 +20,7 @@ Object* Resources::Load(const std::string& name, const TypeInfo& type) {
   std::string file = "resources/" + name + ".json";
   std::error_code ec;
   if (!std::filesystem::exists(Assets::FullPath(file), ec)) return nullptr;
-  Result<std::string> text = Assets::ReadText(file);
-  Result<Json> parsed = text ? SceneLoader::Parse(file, *text) : Result<Json>(text.error());
+  Result<Json> parsed = SceneLoader::ParseFile(file);
   if (!parsed) {
     Log::Error(parsed.error().message);
     return nullptr;

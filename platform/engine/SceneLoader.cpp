@@ -171,10 +171,14 @@ Result<std::vector<SceneObject*>> SceneLoader::Build(const std::string& file, co
   return roots;
 }
 
-Status SceneLoader::LoadSceneFile(const std::string& file) {
+Result<Json> SceneLoader::ParseFile(const std::string& file) {
   Result<std::string> text = Assets::ReadText(file);
   if (!text) return text.error();
-  Result<Json> j = Parse(file, *text);
+  return Parse(file, *text);
+}
+
+Status SceneLoader::LoadSceneFile(const std::string& file) {
+  Result<Json> j = ParseFile(file);
   if (!j) return j.error();
   return LoadScene(file, *j);
 }

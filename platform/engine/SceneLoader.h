@@ -31,6 +31,8 @@ class SceneLoader {
 public:
   // Parses JSON text, with an error naming the file and the position.
   [[nodiscard]] static Result<Json> Parse(const std::string& file, const std::string& text);
+  // Reads and parses a JSON file of the asset folder.
+  [[nodiscard]] static Result<Json> ParseFile(const std::string& file);
   // Builds the objects of `objects` (an array) into the current scene and
   // wakes the active ones. Returns the top-level objects built.
   [[nodiscard]] static Result<std::vector<SceneObject*>> Build(const std::string& file, const Json& objects);

@@ -15,13 +15,6 @@ namespace {
 SceneLoadState& Loads() { return Runtime::State().sceneLoad; }
 PreparedScene& Prepared() { return Loads().prepared; }
 
-// The JSON held by a file in the asset folder.
-Result<Json> ReadJson(const std::string& file) {
-  Result<std::string> text = Assets::ReadText(file);
-  if (!text) return text.error();
-  return SceneLoader::Parse(file, *text);
-}
-
 // The scene file of a build index, relative to the asset folder.
 Result<std::string> SceneFile(int buildIndex) {
   Result<std::vector<std::string>> scenes = SceneManager::ReadBuildList();
@@ -38,7 +31,7 @@ int SceneManager::activeSceneIndex() { return Loads().active; }
 
 Result<std::vector<std::string>> SceneManager::ReadBuildList() {
   const std::string file = "scenes/build.json";
-  Result<Json> j = ReadJson(file);
+  Result<Json> j = SceneLoader::ParseFile(file);
   if (!j) return j.error();
   if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array())
     return Error{file + ": needs a \"scenes\" list"};
@@ -68,7 +61,7 @@ Status SceneManager::Prepare(int buildIndex) {
   Prepared() = PreparedScene{};
   Result<std::string> file = SceneFile(buildIndex);
   if (!file) return file.error();
-  Result<Json> scene = ReadJson(*file);
+  Result<Json> scene = SceneLoader::ParseFile(*file);
   if (!scene) return scene.error();
   Prepared() = PreparedScene{buildIndex, *file, std::move(*scene)};
   return {};

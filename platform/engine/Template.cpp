@@ -7,9 +7,7 @@
 namespace Engine {
 
 Result<std::unique_ptr<Template>> Template::LoadFromFile(const std::string& path) {
-  Result<std::string> text = Assets::ReadText(path);
-  if (!text) return text.error();
-  Result<Json> parsed = SceneLoader::Parse(path, *text);
+  Result<Json> parsed = SceneLoader::ParseFile(path);
   if (!parsed) return parsed.error();
   if (!parsed->is_object()) return Error{path + ": a template file holds one object"};
   auto t = std::make_unique<Template>();
