@@ -25,7 +25,7 @@
 
 #include "persistence/Cryptography.h"
 #include "persistence/PlayerPrefs.h"
-#include "persistence/RecordStream.h"
+#include "persistence/SavedBytes.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
@@ -84,10 +84,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_save_write(const char* name, c
   static std::string result;
   std::string file = name ? name : "", error;
   if (!SafeName(file, error)) return Hold(result, Failure(error));
-  Engine::Result<std::string> sealed = Vesk::Cryptography::Encrypt(text ? text : "");
-  if (!sealed) return Hold(result, Failure(sealed.error().message));
-  std::optional<std::string> bytes = Vesk::RecordStream::Write(*sealed);
-  if (!bytes) return Hold(result, Failure("the text is too long for a save file"));
+  Engine::Result<Vesk::CipherKeys> keys = Vesk::Cryptography::Keys();
+  if (!keys) return Hold(result, Failure(keys.error().message));
+  Engine::Result<std::string> bytes = Vesk::SavedBytes::Seal(text ? text : "", *keys);
+  if (!bytes) return Hold(result, Failure(bytes.error().message));
   if (Engine::Status written = Engine::Files::WriteAtomic(Engine::Application::persistentDataPath() + "/" + file, *bytes);
       !written)
     return Hold(result, Failure(written.error().message));
@@ -100,9 +100,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_save_read(const char* name) {
   if (!SafeName(file, error)) return Hold(result, Failure(error));
   Engine::Result<std::string> bytes = Engine::Files::Read(Engine::Application::persistentDataPath() + "/" + file, kMaxSaveSize);
   if (!bytes) return Hold(result, Failure(bytes.error().message));
-  Engine::Result<std::string> sealed = Vesk::RecordStream::Read(*bytes);
-  if (!sealed) return Hold(result, Failure(file + " is not a save file: " + sealed.error().message));
-  Engine::Result<std::string> text = Vesk::Cryptography::Decrypt(*sealed);
+  Engine::Result<Vesk::CipherKeys> keys = Vesk::Cryptography::Keys();
+  if (!keys) return Hold(result, Failure(keys.error().message));
+  Engine::Result<std::string> text = Vesk::SavedBytes::Unseal(*bytes, *keys);
   if (!text) return Hold(result, Failure(file + " is not a save file: " + text.error().message));
   return Hold(result, Json{{"ok", true}, {"text", *text}});
 }
