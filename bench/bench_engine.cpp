@@ -1,19 +1,24 @@
 // Frame cost of the engine: a scene of 100 objects, each with a frame-tick
 // component, a running frame routine and a circle collider, stepped one
 // frame at a time; one overlap query among those colliders; and the
-// animator phase of 100 animators, each driving a curve two levels down.
+// animator phase of 100 animators, each driving a curve two levels down;
+// a frame of the mixer with eight looping sources, heard and muted.
 //
 //   build/bench_engine --benchmark_min_time=2 --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Registration.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Mute.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
+#include "platform/engine/AudioSource.h"
 #include "platform/engine/Collider2D.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Runtime.h"
@@ -128,6 +133,33 @@ void BM_Animate100Curves(benchmark::State& state) {
   state.counters["animators"] = static_cast<double>(Animator::All().size());
 }
 BENCHMARK(BM_Animate100Curves);
+
+// Eight sources loop a second of sound each, built once after the scenes
+// above; the argument says whether the program is muted.
+void BM_MixFrame8Voices(benchmark::State& state) {
+  static std::vector<std::unique_ptr<AudioClip>> clips;
+  if (clips.empty()) {
+    for (int i = 0; i < 8; ++i) {
+      std::vector<float> tone(44100);
+      for (size_t k = 0; k < tone.size(); ++k) tone[k] = 0.1f * std::sin(0.01f * static_cast<float>((i + 1) * k));
+      clips.push_back(AudioClip::FromSamples("tone", 44100, std::move(tone)));
+      AudioSource* src = SceneObject::Create("Speaker" + std::to_string(i))->AddComponent<AudioSource>();
+      src->clip = clips.back().get();
+      src->loop = true;
+      src->Play();
+    }
+  }
+  Sound::Mute::Set(state.range(0) != 0);
+  Sound::Mixer mixer(44100);
+  std::vector<float> chunk;
+  for (auto _ : state) {
+    mixer.MixFrame(1.0 / 60, chunk);
+    benchmark::DoNotOptimize(chunk.data());
+  }
+  Sound::Mute::Set(false);
+  state.counters["samples"] = static_cast<double>(chunk.size());
+}
+BENCHMARK(BM_MixFrame8Voices)->ArgName("muted")->Arg(0)->Arg(1);
 
 }  // namespace
 

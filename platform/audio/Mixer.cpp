@@ -1,6 +1,5 @@
 #include "platform/audio/Mixer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/Mute.h"
@@ -46,6 +45,10 @@ void Mixer::AddVoice(const Engine::AudioClip& clip, double start, bool loop, flo
 }
 
 void Mixer::Mix(const std::vector<VoiceState>& voices, double dt, std::vector<float>& out) {
+  Run(voices, dt, true, out);
+}
+
+void Mixer::Run(const std::vector<VoiceState>& voices, double dt, bool heard, std::vector<float>& out) {
   const double frameStart = time_;
   const double frameEnd = time_ + dt;
   const long long end = std::llround(frameEnd * rate_);
@@ -53,7 +56,7 @@ void Mixer::Mix(const std::vector<VoiceState>& voices, double dt, std::vector<fl
   const double firstSampleTime = static_cast<double>(mixed_) / rate_;
   out.assign(n, 0.0f);
 
-  if (n > 0) {
+  if (heard && n > 0) {
     // One-shots that ended during this frame's advance: their last piece.
     for (const Previous& p : previous_) {
       if (!p.clip) continue;
@@ -78,8 +81,7 @@ void Mixer::MixFrame(double dt, std::vector<float>& out) {
     for (const Engine::AudioSource::Voice& v : src->voices())
       if (v.clip) gathered_.push_back({v.clip, v.position, v.loop, v.volume});
   }
-  Mix(gathered_, dt, out);
-  if (!Mute::Heard(dt)) std::fill(out.begin(), out.end(), 0.0f);
+  Run(gathered_, dt, Mute::Heard(dt), out);
 }
 
 }  // namespace Sound

@@ -13,7 +13,9 @@
 // consecutive frames join without gaps or repeats, and frames of N seconds
 // give N * rate samples in total. A one-shot that ran out during the frame
 // still plays its last piece. While the program is muted (Mute.h) MixFrame
-// hands on silence of the same length.
+// hands on silence of the same length without sampling any clip, and keeps
+// its own account (time, samples handed on, the one-shots whose tails are
+// due) as if it had mixed, so unmuting resumes exactly where the sound is.
 
 #include <vector>
 
@@ -48,6 +50,8 @@ private:
     double position;
     float volume;
   };
+  // One frame: its silence, plus the voices' samples when `heard`.
+  void Run(const std::vector<VoiceState>& voices, double dt, bool heard, std::vector<float>& out);
   void AddVoice(const Engine::AudioClip& clip, double startClipTime, bool loop, float volume, float* out, size_t n);
 
   int rate_;

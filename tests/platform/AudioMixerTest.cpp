@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Mute.h"
 #include "platform/engine/AudioSource.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneObject.h"
@@ -165,6 +167,55 @@ TEST(AudioMixer, VoicesAddUpWithTheirVolumes) {
   Frames run(1.0 / 60);
   run.Play(2);
   for (float v : run.out) ASSERT_NEAR(v, 0.6f, 1e-6f);
+}
+
+// Two mixers hear the same sources frame by frame; one is muted for a
+// stretch in which a one-shot ends and a loop wraps, and another one-shot
+// runs out in the first frame after it, so its last piece falls there. The
+// muted mixer hands on silence of the right length, then the very samples
+// of the one that heard everything.
+TEST(AudioMixer, MutingSilencesButKeepsThePlaceOfEverySound) {
+  Sound::Mute::Set(false);
+  const double dt = 1.0 / 60;
+  const int mutedFrom = 10, heardFrom = 31, frames = 45;
+  AudioSource* looping = Source();
+  AudioSource* shots = Source();
+  std::vector<float> wave(1000), ramp(8452);  // the ramp is 11.5 frames long
+  for (size_t i = 0; i < wave.size(); ++i) wave[i] = std::sin(2 * 3.14159265f * static_cast<float>(i) / 1000);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / static_cast<float>(ramp.size());
+  auto waveClip = AudioClip::FromSamples("wave", kRate, wave);
+  auto rampClip = AudioClip::FromSamples("ramp", kRate, ramp);
+  auto shortClip = Constant(0.5f, kRate, 4410);
+  looping->clip = waveClip.get();
+  looping->loop = true;
+  looping->volume = 0.1f;
+  looping->Play();
+
+  Sound::Mixer heard(kRate), muted(kRate);
+  std::vector<float> heardChunk, mutedChunk;
+  for (int f = 0; f < frames; ++f) {
+    if (f == 8) shots->PlayOneShot(shortClip.get());   // ends while muted
+    if (f == 20) shots->PlayOneShot(rampClip.get());   // ends in frame 31
+    Runtime::Step(static_cast<float>(dt));
+    heard.MixFrame(static_cast<float>(dt), heardChunk);
+    Sound::Mute::Set(f >= mutedFrom && f < heardFrom);
+    muted.MixFrame(static_cast<float>(dt), mutedChunk);
+    Sound::Mute::Set(false);
+
+    ASSERT_EQ(mutedChunk.size(), heardChunk.size()) << "frame " << f;
+    if (f >= mutedFrom && f < heardFrom) {
+      for (size_t s = 0; s < mutedChunk.size(); ++s) ASSERT_EQ(mutedChunk[s], 0.0f) << "frame " << f << " sample " << s;
+    } else {
+      for (size_t s = 0; s < mutedChunk.size(); ++s)
+        ASSERT_EQ(mutedChunk[s], heardChunk[s]) << "frame " << f << " sample " << s;
+    }
+    if (f == heardFrom) {  // the ramp's last piece, near its top, over the quiet loop
+      EXPECT_GT(*std::max_element(heardChunk.begin(), heardChunk.end()), 0.5f);
+    }
+  }
+  EXPECT_EQ(muted.samplesMixed(), heard.samplesMixed());
+  EXPECT_EQ(muted.time(), heard.time());
+  looping->Stop();
 }
 
 TEST(AudioMixer, PcmConversionClipsAndIgnoresNotANumber) {
