@@ -1,6 +1,5 @@
 #include "persistence/Cryptography.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -187,14 +186,12 @@ Engine::Result<CipherKeys> CipherKeys::Load(const std::string& path) {
   if (!text) return text.error();
   // The parser's own message quotes the text near the fault, which here is
   // key material: only the offset and the setting are told.
-  Engine::Result<Json> json = ParseJsonText(*text, JsonErrors::PositionOnly);
+  std::optional<std::size_t> faultAt;
+  Engine::Result<Json> json = ParseJsonText(*text, JsonErrors::PositionOnly, faultAt);
   if (!json) {
     std::string error = path + ": " + json.error().message;
-    // The offset is the number after "at byte " in the message.
-    std::size_t at = error.rfind("at byte "), offset = 0;
-    if (at != std::string::npos &&
-        std::from_chars(error.data() + at + 8, error.data() + error.size(), offset).ec == std::errc()) {
-      std::string setting = SettingBefore(*text, offset);
+    if (faultAt) {
+      std::string setting = SettingBefore(*text, *faultAt);
       if (!setting.empty()) error += " (in the setting " + setting + ")";
     }
     return Engine::Error{error};

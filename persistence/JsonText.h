@@ -6,6 +6,8 @@
 //   if (!json) ... json.error().message ...            // names the fault and its byte offset
 //   if (Engine::Status s = CheckJsonText(text); !s) ...
 //   ParseJsonText(keyText, JsonErrors::PositionOnly);    // for secrets: the error quotes nothing
+//   std::optional<std::size_t> at;
+//   ParseJsonText(text, JsonErrors::PositionOnly, at);   // and on failure, the fault's offset
 //
 // CheckJsonText refuses, in one flat pass and before any recursion, text that
 // nests arrays and objects deeper than kMaxJsonDepth or that holds a NUL byte
@@ -18,6 +20,7 @@
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 #include "platform/base/Result.h"
@@ -32,5 +35,9 @@ enum class JsonErrors { Detailed, PositionOnly };
 
 Engine::Status CheckJsonText(std::string_view text);
 Engine::Result<nlohmann::ordered_json> ParseJsonText(std::string_view text, JsonErrors errors = JsonErrors::Detailed);
+// The same, and on failure `faultAt` holds the byte offset the message tells
+// (left empty for a number out of range, which the message places nowhere).
+Engine::Result<nlohmann::ordered_json> ParseJsonText(std::string_view text, JsonErrors errors,
+                                                     std::optional<std::size_t>& faultAt);
 
 }  // namespace Vesk

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,8 @@ TEST(CipherKeys, ErrorsNameTheSettingAndPositionButNeverTheValue) {
       {"bad UTF-8 in passwordHash",
        "{\"passwordHash\":\"SECRET\xC3\x28secret\",\"saltKey\":\"saltsaltsalt\",\"viKey\":\"0123456789abcdef\"}",
        "passwordHash", "not valid JSON text at byte 24"},
+      {"NUL in viKey", std::string("{\"passwordHash\":\"pass\",\"saltKey\":\"SECRETsecret\",\"viKey\":\"SECRET\0secret12\"}", 74),
+       "viKey", "NUL byte at byte 63"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +233,19 @@ TEST(CipherKeys, ErrorsNameTheSettingAndPositionButNeverTheValue) {
     EXPECT_EQ(error.find("SECRET"), std::string::npos) << error;
     EXPECT_EQ(error.find("secret"), std::string::npos) << error;
   }
+}
+
+// A fault the parser places nowhere names no setting, whatever the file's
+// path reads like.
+TEST(CipherKeys, AFaultWithoutAPlaceNamesNoSetting) {
+  TempDir dir;
+  const std::string folder = dir.File("at byte 20");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string file = folder + "/keys.json";
+  WriteBytes(file, R"({"passwordHash":"pass","saltKey":"saltsaltsalt","viKey":"0123456789abcdef","n":1e999})");
+  Engine::Result<CipherKeys> keys = CipherKeys::Load(file);
+  ASSERT_FALSE(keys.ok());
+  EXPECT_EQ(keys.error().message, file + ": not valid JSON text: a number is out of range");
 }
 
 TEST(Cryptography, TheLoggedKeyFileErrorQuotesNoKeyMaterial) {

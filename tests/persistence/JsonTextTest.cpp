@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "persistence/JsonText.h"
@@ -72,4 +73,36 @@ TEST(JsonText, PositionOnlyErrorsQuoteNothingOfTheText) {
   auto huge = ParseJsonText("{\"key\":12345e999}", JsonErrors::PositionOnly);
   ASSERT_FALSE(huge.ok());
   EXPECT_EQ(huge.error().message.find("12345"), std::string::npos) << huge.error().message;
+}
+
+// The offset handed back with a refusal is the byte its message tells, from
+// the flat check and from the parser alike; a fault with no place has none.
+TEST(JsonText, ARefusalHandsBackTheOffsetItTells) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<std::size_t> at;
+  };
+  const Case cases[] = {
+      {"too deep", Nested(kMaxJsonDepth + 1), 256},
+      {"NUL", std::string("{\"a\":1}\0garbage", 15), 7},
+      {"raw tab in a string", "{\"key\":\"a\tb\"}", 9},
+      {"trailing bytes", "{\"a\":1} x", 8},
+      {"empty", "", 0},
+      {"a number out of range", "[1e400]", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::size_t> at = 12345;  // a stale value is not handed back
+    auto parsed = ParseJsonText(c.text, JsonErrors::PositionOnly, at);
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(at, c.at);
+    if (c.at) {
+      EXPECT_NE(parsed.error().message.find("at byte " + std::to_string(*c.at)), std::string::npos)
+          << parsed.error().message;
+    }
+  }
+  std::optional<std::size_t> at;
+  EXPECT_TRUE(ParseJsonText("{\"a\":1}", JsonErrors::PositionOnly, at).ok());
+  EXPECT_FALSE(at.has_value());
 }
