@@ -97,6 +97,13 @@ void StartLooping() {
   }
 }
 
+// The task after main's: registers the types, then the page mounts the
+// saved data and starts decoding the pictures.
+void Prepare(void*) {
+  App::Prepare(State().settings);
+  slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
+}
+
 // The task after the parse: builds scene 0 (it wakes its objects) and makes
 // the backend.
 void BuildScene(void*) {
@@ -145,7 +152,6 @@ int main() {
   web.settings.seed = static_cast<unsigned>(slime_web_url_int("seed", App::kDefaultSeed));
   web.settings.showFps = slime_web_url_int("fps", 0) != 0;
   if (slime_web_url_int("autoplay", 0) != 0) web.settings.autoplayGames = std::max(1, slime_web_url_int("games", 1));
-  App::Prepare(web.settings);
-  slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
+  emscripten_async_call(Prepare, nullptr, 0);
   return 0;
 }

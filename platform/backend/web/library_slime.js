@@ -328,6 +328,25 @@ var SlimeWebLibrary = {
       }
     },
 
+    // Calls step(0), step(1), ... step(count - 1) in tasks of their own, each
+    // running steps for about sliceMs (at least one), with a timer in
+    // between so that the browser may paint and take input; the promise
+    // resolves after the last.
+    sliceMs: 8,
+    inSlices: function(count, step) {
+      return new Promise(function(resolve) {
+        var next = 0;
+        var slice = function() {
+          var start = performance.now();
+          do step(next++); while (next < count && performance.now() - start < SlimeWeb.sliceMs);
+          if (next < count) setTimeout(slice, 0);
+          else resolve();
+        };
+        if (count > 0) setTimeout(slice, 0);
+        else resolve();
+      });
+    },
+
     sync: function() {
       var s = SlimeWeb.storage;
       if (!s.path) return;
@@ -389,7 +408,14 @@ var SlimeWebLibrary = {
     } catch (e) {
       console.error('slime: no sprite folder ' + spriteDir);
     }
-    var images = Promise.all(names.map(function(n) { return SlimeWeb.decode(spriteDir + '/' + n); })).then(function() {
+    // Started a few at a time, so that no task of the start-up runs long;
+    // the scene's tasks wait until all are started (the decoding itself then
+    // goes on beside them).
+    var decoding = [];
+    var started = SlimeWeb.inSlices(names.length, function(k) {
+      decoding.push(SlimeWeb.decode(spriteDir + '/' + names[k]));
+    });
+    var images = started.then(function() { return Promise.all(decoding); }).then(function() {
       marks.images = performance.now();
     });
 
@@ -404,7 +430,7 @@ var SlimeWebLibrary = {
     window.addEventListener('pagehide', function(e) { SlimeWeb.updatePause(!e.persisted); });
     window.addEventListener('pageshow', function(e) { if (e.persisted) SlimeWeb.updatePause(false); });
 
-    storage.then(function() { Module['_slime_web_ready'](1); });
+    Promise.all([storage, started]).then(function() { Module['_slime_web_ready'](1); });
     images.then(function() { Module['_slime_web_ready'](2); });
   },
 
