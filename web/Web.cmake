@@ -83,13 +83,16 @@ add_custom_command(OUTPUT ${web_sound_stubs}/.stamp
 add_custom_target(slime_web_sound_stubs DEPENDS ${web_sound_stubs}/.stamp)
 
 # Likewise each sprite: the program reads its size from a PNG header, the
-# page draws the picture, as lossless WebP (cwebp), from /pictures.
+# page draws the picture: the vector art the sprite was exported from, in
+# site/pictures.json beside the program (the browser draws it at the
+# sprite's size), or for art that holds text lossless WebP (cwebp) in the
+# data file's /pictures.
 find_program(SLIME_CWEBP cwebp REQUIRED)
-file(GLOB web_sprites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*.png)
+file(GLOB web_sprites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*.png ${CMAKE_SOURCE_DIR}/assets/art/*.svg)
 set(web_sprite_stubs ${CMAKE_BINARY_DIR}/sprite-stubs)
 set(web_pictures ${CMAKE_BINARY_DIR}/pictures)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sprites.stamp
-  COMMAND ${SLIME_NODE} ${web_site_script} sprites ${CMAKE_SOURCE_DIR}/assets/sprites ${web_sprite_stubs} ${web_pictures}
+  COMMAND ${SLIME_NODE} ${web_site_script} sprites ${CMAKE_SOURCE_DIR}/assets/sprites ${CMAKE_SOURCE_DIR}/assets/art ${web_sprite_stubs} ${web_pictures} ${SLIME_WEB_SITE}/pictures.json
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/sprites.stamp
   DEPENDS ${web_sprites} ${web_site_script}
   VERBATIM)

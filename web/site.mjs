@@ -5,11 +5,18 @@
 //       an empty WAV in OUT_DIR for every SOUND_DIR/NAME.wav: what the
 //       program's data file holds instead of the sounds, which the page
 //       loads after the first frame (the clips fill in as they arrive)
-//   node site.mjs sprites SPRITE_DIR STUB_DIR PICTURE_DIR
+//   node site.mjs sprites SPRITE_DIR ART_DIR STUB_DIR PICTURE_DIR VECTOR_FILE
 //       for every SPRITE_DIR/NAME.png: STUB_DIR/NAME.png, a PNG header
 //       with the picture's size and no pixels (what the program reads), and
-//       PICTURE_DIR/NAME.webp, the picture as lossless WebP (Debian's cwebp;
-//       the page's browser decodes it), or NAME.png where WebP is not smaller
+//       the picture the page's browser draws:
+//         in VECTOR_FILE (JSON, name -> SVG text), the vector art the sprite
+//           was exported from (ART_DIR/NAME.svg, its comments left out), when
+//           that art is drawn at the sprite's size and needs no font (a
+//           <text> would come out in whatever font the phone has); the page
+//           fetches it beside the program and draws the art while the
+//           program is still on its way;
+//         else PICTURE_DIR/NAME.webp, the picture as lossless WebP (Debian's
+//           cwebp), or NAME.png where WebP is not smaller (in the data file)
 //   node site.mjs site WEB_DIR SOUND_DIR SITE_DIR
 //       the page (with the sizes its loading bar waits for), manifest and
 //       icons from WEB_DIR; every sound as
@@ -105,7 +112,22 @@ function pngSize(file) {
   return [b.readUInt32BE(16), b.readUInt32BE(20)];
 }
 
-function sprites(spriteDir, stubDir, pictureDir) {
+// The sprite's art as the page may draw it, drawn at the sprite's size as
+// the export draws it (the root's width and height set to it; the viewBox
+// stretched over them), or null when the art is missing, has no viewBox, or
+// holds text.
+function vectorArt(artFile, width, height) {
+  if (!fs.existsSync(artFile)) return null;
+  const text = fs.readFileSync(artFile, 'utf8').replace(/<!--[\s\S]*?-->/g, '').replace(/\n\s*\n/g, '\n');
+  const root = /<svg\b[^>]*>/.exec(text);
+  if (!root || !/\sviewBox="/.test(root[0]) || /<text\b/.test(text)) return null;
+  const sized = root[0]
+    .replace(/\s(width|height|preserveAspectRatio)="[^"]*"/g, '')
+    .replace(/^<svg\b/, `<svg width="${width}" height="${height}" preserveAspectRatio="none"`);
+  return text.slice(0, root.index) + sized + text.slice(root.index + root[0].length);
+}
+
+function sprites(spriteDir, artDir, stubDir, pictureDir, vectorFile) {
   fs.mkdirSync(stubDir, { recursive: true });
   fs.mkdirSync(pictureDir, { recursive: true });
   const names = fs.readdirSync(spriteDir).filter((n) => n.endsWith('.png')).sort();
@@ -113,11 +135,20 @@ function sprites(spriteDir, stubDir, pictureDir) {
   for (const dir of [stubDir, pictureDir]) {
     for (const n of fs.readdirSync(dir)) if (!base.has(n.replace(/\.(png|webp)$/, ''))) fs.rmSync(path.join(dir, n));
   }
+  const vectors = {};
   for (const n of names) {
     const src = path.join(spriteDir, n), stem = n.slice(0, -4);
+    const size = pngSize(src);
     const stub = path.join(stubDir, n);
-    if (newer(src, stub)) fs.writeFileSync(stub, pngHeader(...pngSize(src)));
+    if (newer(src, stub)) fs.writeFileSync(stub, pngHeader(...size));
     const webp = path.join(pictureDir, stem + '.webp'), png = path.join(pictureDir, n);
+    const art = vectorArt(path.join(artDir, stem + '.svg'), ...size);
+    if (art !== null) {
+      vectors[stem] = art;
+      fs.rmSync(webp, { force: true });
+      fs.rmSync(png, { force: true });
+      continue;
+    }
     if (!newer(src, webp) || !newer(src, png)) continue;
     execFileSync('cwebp', ['-quiet', '-lossless', '-z', '9', '-metadata', 'none', src, '-o', webp + '.tmp']);
     if (fs.statSync(webp + '.tmp').size < fs.statSync(src).size) {
@@ -129,6 +160,9 @@ function sprites(spriteDir, stubDir, pictureDir) {
       fs.copyFileSync(src, png);
     }
   }
+  const json = JSON.stringify(vectors);
+  fs.mkdirSync(path.dirname(vectorFile), { recursive: true });
+  if (!fs.existsSync(vectorFile) || fs.readFileSync(vectorFile, 'utf8') !== json) fs.writeFileSync(vectorFile, json);
 }
 
 function copy(src, dst) {
@@ -186,7 +220,7 @@ function precompress(siteDir) {
 // The page, with the sizes of the files its loading bar waits for.
 function writePage(webDir, siteDir) {
   const sizes = {};
-  for (const f of ['slime.wasm', 'slime.data']) sizes[f] = fs.statSync(path.join(siteDir, f)).size;
+  for (const f of ['slime.wasm', 'slime.data', 'pictures.json']) sizes[f] = fs.statSync(path.join(siteDir, f)).size;
   const body = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8')
     .replace('{/*SLIME_SIZES*/}', JSON.stringify(sizes));
   const dst = path.join(siteDir, 'index.html');
@@ -203,16 +237,16 @@ function site(webDir, soundDir, siteDir) {
   const mp3 = encodeSounds(soundDir, siteDir);
   // What the page fetches to start and play (its favicons included); the
   // install icons are fetched by the browser when it installs the app.
-  const files = [...page, 'slime.js', 'slime.wasm', 'slime.data', 'icons/favicon.svg', 'icons/favicon-32.png', ...mp3];
+  const files = [...page, 'slime.js', 'slime.wasm', 'slime.data', 'pictures.json', 'icons/favicon.svg', 'icons/favicon-32.png', ...mp3];
   const version = writeWorker(webDir, siteDir, files);
   precompress(siteDir);
   console.log(`web site: ${siteDir} (build ${version}, ${files.length} files cached offline)`);
 }
 
 if (mode === 'placeholders' && args.length === 2) placeholders(...args);
-else if (mode === 'sprites' && args.length === 3) sprites(...args);
+else if (mode === 'sprites' && args.length === 5) sprites(...args);
 else if (mode === 'site' && args.length === 3) site(...args);
 else {
-  console.error('usage: node site.mjs placeholders SOUND_DIR OUT_DIR | sprites SPRITE_DIR STUB_DIR PICTURE_DIR | site WEB_DIR SOUND_DIR SITE_DIR');
+  console.error('usage: node site.mjs placeholders SOUND_DIR OUT_DIR | sprites SPRITE_DIR ART_DIR STUB_DIR PICTURE_DIR VECTOR_FILE | site WEB_DIR SOUND_DIR SITE_DIR');
   process.exit(2);
 }

@@ -1,12 +1,13 @@
-// The slime game in a web page. The page (web/index.html) loads slime.js,
-// which fetches slime.wasm and slime.data (the assets) and calls main():
+// The slime game in a web page. The page (web/index.html) fetches slime.wasm,
+// slime.data (the assets) and pictures.json (the sprites' art), then runs
+// slime.js, which calls main():
 //
 //   main()              log to the console, register the types, then let the
 //                       page mount the saved data (IndexedDB) and decode the
-//                       pictures, in the background
+//                       bitmaps, in the background
 //   slime_web_ready()   load scene 0 once the saved data is in, and hand the
 //                       frame to the browser's main loop (requestAnimationFrame)
-//                       once the pictures are decoded too; nothing blocks
+//                       once the pictures can be drawn too; nothing blocks
 //
 // Scene 0 is read and parsed in one task and built in the next (a timer in
 // between), so the browser may paint and take input between the two; the
@@ -41,10 +42,9 @@ struct WebState {
   std::unique_ptr<Backends::WebBackend> backend;  // made with the scene
   bool scenePrepared = false;    // scene 0 is parsed, to be built in the next task
   bool sceneLoaded = false;      // scene 0 is in
-  bool picturesDecoded = false;  // the page has decoded the sprites
+  bool picturesDecoded = false;  // the page can draw the sprites' pictures
   bool failed = false;           // scene 0 could not load; nothing more happens
   bool looping = false;          // the browser's main loop calls Frame
-  bool drawn = false;            // the first frame is behind us
   bool autoplayReported = false;
 };
 
@@ -84,8 +84,7 @@ void Frame() {
     Engine::Log::Info("Autoplay finished " + std::to_string(autoplay->gamesFinished()) + " games");
     slime_web_notify("autoplay-done");
   }
-  slime_web_frame_done(emscripten_get_now() - start, web.drawn ? 0 : 1);
-  web.drawn = true;
+  slime_web_frame_done(emscripten_get_now() - start);
 }
 
 void StartLooping() {
@@ -122,8 +121,9 @@ void BuildScene(void*) {
 }  // namespace
 
 // The page calls this twice: with 1 once the saved data is read in (the
-// scene may load), with 2 once the pictures are decoded (frames may be
-// drawn), in either order. Loading the scene overlaps the decoding.
+// scene may load), with 2 once the pictures can be drawn (frames may run:
+// the page draws each vector picture as a frame first wants it, and shows
+// the game from the first frame that has them all), in either order.
 extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_ready(int part) {
   WebState& web = State();
   if (part == 2) web.picturesDecoded = true;

@@ -12,7 +12,7 @@ import { openPhone, siteAndBrowser, siteBuild, siteDir } from './support.mjs';
 // Everything the page fetches to start and play, compressed with brotli:
 // some room above what it is now (the program and the pictures make up nine
 // tenths of it), so that a real growth shows.
-const budgetBytes = 640 * 1024;
+const budgetBytes = 400 * 1024;
 
 const env = siteAndBrowser();
 
@@ -113,7 +113,7 @@ test('the server sends the precompressed files with their types and cache header
 test('what the page fetches stays within the download budget', () => {
   // The files the service worker keeps for playing offline: what the page needs.
   const files = Object.keys(siteBuild().files);
-  for (const f of ['index.html', 'slime.js', 'slime.wasm', 'slime.data', 'manifest.webmanifest']) assert.ok(files.includes(f), f);
+  for (const f of ['index.html', 'slime.js', 'slime.wasm', 'slime.data', 'pictures.json', 'manifest.webmanifest']) assert.ok(files.includes(f), f);
   assert.ok(files.filter((f) => f.endsWith('.mp3')).length >= 9, 'the sounds are not all cached');
   let total = 0;
   const lines = [];

@@ -58,8 +58,9 @@ void slime_web_storage_sync(int now);
 void slime_web_log(int level, const char* text);
 // The integer value of the page URL's query parameter `name`, or `fallback`.
 int slime_web_url_int(const char* name, int fallback);
-// The frame that just ended took `ms` of processing; `first` marks the first drawn one.
-void slime_web_frame_done(double ms, int first);
+// The frame that just ended took `ms` of processing. The page shows the game
+// from the first frame that had all its pictures.
+void slime_web_frame_done(double ms);
 // Tells the page something worth knowing (e.g. "autoplay-done") for scripts driving it.
 void slime_web_notify(const char* what);
 }

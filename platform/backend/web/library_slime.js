@@ -1,6 +1,6 @@
 // The JavaScript half of the web backend (declared in WebBridge.h), linked
-// with --js-library. It draws on the page's 2D canvas, decodes the sprites'
-// pictures (WebP, or PNG) with the browser, plays the mixer's samples through Web Audio,
+// with --js-library. It draws on the page's 2D canvas, has the browser draw
+// the sprites' pictures (vector art, WebP or PNG), plays the mixer's samples through Web Audio,
 // keeps the persistent data directory in IndexedDB and reports the page's
 // life cycle to the program.
 //
@@ -16,6 +16,8 @@
 
 var SlimeWebLibrary = {
   $SlimeWeb__deps: ['$FS', 'malloc', 'free', 'slime_web_sound_decoded'],
+  // The pictures are drawn from the moment the script runs.
+  $SlimeWeb__postset: 'SlimeWeb.loadVectors();',
   $SlimeWeb: {
     canvas: null,
     ctx: null,
@@ -51,11 +53,13 @@ var SlimeWebLibrary = {
       return SlimeWeb.ctx;
     },
 
-    // The program's sprite files hold only their PNG header (the size); the
-    // pictures themselves are in pictureDir, as NAME.webp or NAME.png.
+    // The program's sprite files hold only their PNG header (the size). The
+    // pictures are the sprites' vector art, in pictures.json beside the
+    // program (name -> SVG text), or bitmaps in the data file's pictureDir
+    // (NAME.webp or NAME.png) for the rest.
     pictureDir: '/pictures',
     picture: function(path) {
-      var name = path.replace(/^.*\//, '').replace(/\.png$/i, '');
+      var name = SlimeWeb.stem(path);
       var candidates = [[SlimeWeb.pictureDir + '/' + name + '.webp', 'image/webp'],
                         [SlimeWeb.pictureDir + '/' + name + '.png', 'image/png']];
       for (var i = 0; i < candidates.length; i++) {
@@ -64,7 +68,114 @@ var SlimeWebLibrary = {
       return [path, 'image/png'];
     },
 
+    // The vector art, drawn onto canvases of the sprites' sizes (what the
+    // page then draws from: the browser would otherwise draw the vectors
+    // again at every use). One picture a task, in the order of the file,
+    // while the page is idle; a picture a frame is waiting for goes first
+    // and at once. So the first frame waits only for what it shows, and the
+    // rest are drawn while the program is on its way or the game plays.
+    vectors: null,      // promise of name -> {text, image, promise, resolve, wanted}
+    vectorQueue: [],    // names still to draw, the next first
+    vectorBusy: 0,      // how many are being drawn
+    loadVectors: function() {
+      var bytes = Module.pictures || fetch('pictures.json').then(function(r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.arrayBuffer();
+      });
+      SlimeWeb.vectors = Promise.resolve(bytes).then(function(b) {
+        var art = JSON.parse(new TextDecoder().decode(b)), table = {};
+        Object.keys(art).forEach(function(name) {
+          var v = table[name] = {text: art[name], image: null, wanted: false};
+          v.promise = new Promise(function(resolve) { v.resolve = resolve; });
+          SlimeWeb.vectorQueue.push(name);
+        });
+        SlimeWeb.vectorTable = table;
+        SlimeWeb.drawVectorsLater();
+        return table;
+      }).catch(function(e) {
+        console.error('slime: pictures.json: cannot load the pictures (' + e + ')');
+        return {};
+      });
+    },
+
+    // The promise of a vector picture; it is drawn next.
+    wantVector: function(name) {
+      var v = SlimeWeb.vectorTable[name], q = SlimeWeb.vectorQueue, i = q.indexOf(name);
+      if (i > 0 && !v.wanted) {
+        q.splice(i, 1);
+        var at = 0;
+        while (at < q.length && SlimeWeb.vectorTable[q[at]].wanted) at++;
+        q.splice(at, 0, name);
+      }
+      v.wanted = true;
+      SlimeWeb.drawVectorsLater();
+      return v.promise;
+    },
+
+    // Those wanted are drawn side by side (their loads overlap), the others
+    // one at a time.
+    drawVectorsLater: function() {
+      var q = SlimeWeb.vectorQueue;
+      if (!q.length) return;
+      if (SlimeWeb.vectorTable[q[0]].wanted) {
+        if (SlimeWeb.vectorBusy < 4) setTimeout(SlimeWeb.drawNextVector, 0);
+      } else if (!SlimeWeb.vectorBusy) {
+        if (typeof requestIdleCallback === 'function') requestIdleCallback(SlimeWeb.drawNextVector, {timeout: 1000});
+        else setTimeout(SlimeWeb.drawNextVector, 0);
+      }
+    },
+
+    drawNextVector: function() {
+      var q = SlimeWeb.vectorQueue;
+      if (!q.length || SlimeWeb.vectorBusy >= (SlimeWeb.vectorTable[q[0]].wanted ? 4 : 1)) return;
+      var name = q.shift(), v = SlimeWeb.vectorTable[name];
+      SlimeWeb.vectorBusy++;
+      SlimeWeb.drawVector(name, v.text).then(function(c) {
+        v.image = c;
+        v.text = null;
+        SlimeWeb.vectorBusy--;
+        var stats = SlimeWeb.stats();
+        stats.picturesDrawn = (stats.picturesDrawn || 0) + 1;
+        v.resolve(c);
+        SlimeWeb.drawVectorsLater();
+      });
+    },
+
+    drawVector: function(name, text) {
+      return new Promise(function(resolve) {
+        var img = new Image();
+        var url = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
+        var failed = function() { URL.revokeObjectURL(url); console.error('slime: ' + name + ': cannot draw the picture'); resolve(null); };
+        img.onload = function() {
+          URL.revokeObjectURL(url);
+          if (!(img.naturalWidth > 0 && img.naturalHeight > 0)) return failed();
+          var c = document.createElement('canvas');
+          c.width = img.naturalWidth;
+          c.height = img.naturalHeight;
+          c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
+          resolve(c);
+        };
+        img.onerror = failed;
+        img.src = url;
+      });
+    },
+
+    stem: function(path) { return path.replace(/^.*\//, '').replace(/\.png$/i, ''); },
+
+    // The promise of a sprite file's picture (null when it has none).
     decode: function(path) {
+      var done = function(image) {
+        SlimeWeb.images[path] = image;
+        return image;
+      };
+      if (!SlimeWeb.vectors) SlimeWeb.loadVectors();
+      return SlimeWeb.vectors.then(function(table) {
+        var name = SlimeWeb.stem(path);
+        return (table[name] ? SlimeWeb.wantVector(name) : SlimeWeb.decodeBitmap(path)).then(done);
+      });
+    },
+
+    decodeBitmap: function(path) {
       var bytes, found = SlimeWeb.picture(path);
       try {
         bytes = FS.readFile(found[0]);
@@ -73,12 +184,8 @@ var SlimeWebLibrary = {
         return Promise.resolve(null);
       }
       var blob = new Blob([bytes], {type: found[1]});
-      var done = function(image) {
-        SlimeWeb.images[path] = image;
-        return image;
-      };
       if (typeof createImageBitmap === 'function') {
-        return createImageBitmap(blob).then(done, function() {
+        return createImageBitmap(blob).catch(function() {
           console.error('slime: ' + path + ': cannot decode the image');
           return null;
         });
@@ -86,7 +193,7 @@ var SlimeWebLibrary = {
       return new Promise(function(resolve) {
         var img = new Image();
         var url = URL.createObjectURL(blob);
-        img.onload = function() { URL.revokeObjectURL(url); resolve(done(img)); };
+        img.onload = function() { URL.revokeObjectURL(url); resolve(img); };
         img.onerror = function() { URL.revokeObjectURL(url); console.error('slime: ' + path + ': cannot decode the image'); resolve(null); };
         img.src = url;
       });
@@ -306,15 +413,17 @@ var SlimeWebLibrary = {
     },
 
     // Draws `count` quads of 13 floats at ptr (see WebBridge.h); sets
-    // `missing` when a picture is not decoded yet.
+    // `missing` (and `frameMissing`, until the frame is done) when a picture
+    // is not drawn yet. A picture that cannot be had is left out.
     missing: false,
+    frameMissing: false,
     drawQuads: function(ctx, ptr, count) {
       var f = HEAPF32, sprites = SlimeWeb.sprites;
       SlimeWeb.missing = false;
       for (var k = 0, o = ptr >> 2; k < count; k++, o += 13) {
         var s = sprites[f[o] | 0];
         if (!s || !s.image) {
-          SlimeWeb.missing = true;
+          if (!s || !s.failed) SlimeWeb.missing = SlimeWeb.frameMissing = true;
           continue;
         }
         var a = f[o + 12];
@@ -326,25 +435,6 @@ var SlimeWebLibrary = {
         ctx.setTransform(f[o + 1], f[o + 2], f[o + 3], f[o + 4], f[o + 5], f[o + 6]);
         ctx.drawImage(image, -w / 2, -h / 2, w, h);
       }
-    },
-
-    // Calls step(0), step(1), ... step(count - 1) in tasks of their own, each
-    // running steps for about sliceMs (at least one), with a timer in
-    // between so that the browser may paint and take input; the promise
-    // resolves after the last.
-    sliceMs: 8,
-    inSlices: function(count, step) {
-      return new Promise(function(resolve) {
-        var next = 0;
-        var slice = function() {
-          var start = performance.now();
-          do step(next++); while (next < count && performance.now() - start < SlimeWeb.sliceMs);
-          if (next < count) setTimeout(slice, 0);
-          else resolve();
-        };
-        if (count > 0) setTimeout(slice, 0);
-        else resolve();
-      });
     },
 
     sync: function() {
@@ -408,14 +498,13 @@ var SlimeWebLibrary = {
     } catch (e) {
       console.error('slime: no sprite folder ' + spriteDir);
     }
-    // Started a few at a time, so that no task of the start-up runs long;
-    // the scene's tasks wait until all are started (the decoding itself then
-    // goes on beside them).
-    var decoding = [];
-    var started = SlimeWeb.inSlices(names.length, function(k) {
-      decoding.push(SlimeWeb.decode(spriteDir + '/' + names[k]));
-    });
-    var images = started.then(function() { return Promise.all(decoding); }).then(function() {
+    // The bitmaps now; the vector art as the frames want it (see vectors).
+    if (!SlimeWeb.vectors) SlimeWeb.loadVectors();
+    var images = SlimeWeb.vectors.then(function(table) {
+      return Promise.all(names.filter(function(n) { return !table[SlimeWeb.stem(n)]; }).map(function(n) {
+        return SlimeWeb.decode(spriteDir + '/' + n);
+      }));
+    }).then(function() {
       marks.images = performance.now();
     });
 
@@ -430,7 +519,7 @@ var SlimeWebLibrary = {
     window.addEventListener('pagehide', function(e) { SlimeWeb.updatePause(!e.persisted); });
     window.addEventListener('pageshow', function(e) { if (e.persisted) SlimeWeb.updatePause(false); });
 
-    Promise.all([storage, started]).then(function() { Module['_slime_web_ready'](1); });
+    storage.then(function() { Module['_slime_web_ready'](1); });
     images.then(function() { Module['_slime_web_ready'](2); });
   },
 
@@ -515,7 +604,7 @@ var SlimeWebLibrary = {
   slime_web_register_sprite__deps: ['$SlimeWeb'],
   slime_web_register_sprite: function(id, pathPtr, w, h, rgba) {
     var path = UTF8ToString(pathPtr);
-    var sprite = {image: null, tinted: new Map()};
+    var sprite = {image: null, failed: false, tinted: new Map()};
     SlimeWeb.sprites[id] = sprite;
     if (rgba) {
       var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h);
@@ -527,7 +616,10 @@ var SlimeWebLibrary = {
     } else if (SlimeWeb.images[path]) {
       sprite.image = SlimeWeb.images[path];
     } else {
-      SlimeWeb.decode(path).then(function(image) { sprite.image = image; });
+      SlimeWeb.decode(path).then(function(image) {
+        sprite.image = image;
+        sprite.failed = !image;
+      });
     }
   },
 
@@ -574,11 +666,16 @@ var SlimeWebLibrary = {
   },
 
   slime_web_frame_done__deps: ['$SlimeWeb'],
-  slime_web_frame_done: function(ms, first) {
+  // The page shows the game from the first frame that has all its pictures
+  // (the loading screen stays over those before it).
+  slime_web_frame_done: function(ms) {
     var stats = SlimeWeb.stats();
     stats.frames++;
     if (stats.frameTimes.length < 100000) stats.frameTimes.push(ms);
-    if (first) {
+    var complete = !SlimeWeb.frameMissing;
+    SlimeWeb.frameMissing = false;
+    if (complete && !SlimeWeb.shown) {
+      SlimeWeb.shown = true;
       stats.firstFrameMs = performance.now();
       var loading = document.getElementById('loading');
       if (loading) loading.style.display = 'none';

@@ -1,0 +1,95 @@
+// The page draws most sprites from their vector art (the browser draws the
+// SVG once at the sprite's size); the desktop draws the PNG exported from the
+// same art. Both must show the same picture: same size, same shapes and
+// colours, up to the exported PNG's palette and the two renderers' edges.
+// The page draws the art a frame waits for first; the rest must follow
+// without being asked for.
+
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { openPhone, repoRoot, siteAndBrowser, siteDir } from './support.mjs';
+
+const spriteDir = path.join(repoRoot, 'assets', 'sprites');
+const env = siteAndBrowser();
+const art = () => JSON.parse(fs.readFileSync(path.join(siteDir, 'pictures.json'), 'utf8'));
+
+// Draws the art as the page does and the PNG as it is, and compares them
+// pixel by pixel (colours premultiplied by their alpha).
+async function compare(page, svg, png) {
+  return page.evaluate(async ([svgText, pngBase64]) => {
+    const load = (src) => new Promise((resolve, reject) => {
+      const img = new Image();
+      img.onload = () => resolve(img);
+      img.onerror = () => reject(new Error('cannot load ' + src.slice(0, 40)));
+      img.src = src;
+    });
+    const pixels = (img, w, h) => {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(img, 0, 0, w, h);
+      return ctx.getImageData(0, 0, w, h).data;
+    };
+    const url = URL.createObjectURL(new Blob([svgText], { type: 'image/svg+xml' }));
+    const art = await load(url);
+    const exported = await load('data:image/png;base64,' + pngBase64);
+    const w = exported.naturalWidth, h = exported.naturalHeight;
+    const a = pixels(art, art.naturalWidth, art.naturalHeight), b = pixels(exported, w, h);
+    let sum = 0, far = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 4; k++) {
+        const x = k === 3 ? a[i + 3] : a[i + k] * a[i + 3] / 255;
+        const y = k === 3 ? b[i + 3] : b[i + k] * b[i + 3] / 255;
+        const d = Math.abs(x - y);
+        sum += d;
+        if (d > worst) worst = d;
+      }
+      if (worst > 48) far++;
+    }
+    const n = a.length / 4;
+    return { artSize: [art.naturalWidth, art.naturalHeight], size: [w, h], mean: sum / (n * 4), farShare: far / n };
+  }, [svg, png]);
+}
+
+test('every picture the page draws from vector art matches the exported sprite', async () => {
+  const pictures = art();
+  const names = Object.keys(pictures).sort();
+  assert.ok(names.length >= 30, `only ${names.length} sprites are drawn from vector art`);
+  const page = await env.browser.newPage();
+  try {
+    const report = [];
+    for (const stem of names) {
+      const png = fs.readFileSync(path.join(spriteDir, stem + '.png')).toString('base64');
+      const r = await compare(page, pictures[stem], png);
+      report.push(`${stem}: mean ${r.mean.toFixed(2)}, far ${(r.farShare * 100).toFixed(2)} %`);
+      assert.deepEqual(r.artSize, r.size, `${stem}: drawn at another size than the sprite`);
+      assert.ok(r.mean <= 3 && r.farShare <= 0.02, `${stem} differs from its sprite: ${report.at(-1)}`);
+    }
+    console.log(report.join('\n'));
+  } finally {
+    await page.close();
+  }
+});
+
+test('after the first frame every picture is drawn without the game asking for it', async () => {
+  const total = Object.keys(art()).length;
+  const phone = await openPhone(env.browser, env.site.url + '/');
+  try {
+    await phone.waitForEvent('ready');
+    await phone.page.waitForFunction(() => Module.slimeStats.firstFrameMs !== null);
+    // The opening scene shows a few of them; nobody touches the screen.
+    await phone.page.waitForFunction((n) => Module.slimeStats.picturesDrawn === n, total, { timeout: 30000 });
+    await phone.frames(10);
+    assert.equal(await phone.page.evaluate(() => Module.slimeStats.picturesDrawn), total);
+    const failures = phone.logs.filter((l) => l.type === 'error' || l.type === 'warning');
+    assert.deepEqual(failures, []);
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.page.context().close();
+  }
+});
