@@ -125,3 +125,26 @@ test('what the page fetches stays within the download budget', () => {
   }
   assert.ok(total <= budgetBytes, `${total} bytes with brotli, over ${budgetBytes}:\n${lines.join('\n')}`);
 });
+
+test('a file the page cannot download stops it with a message naming what is missing', async () => {
+  const cases = [
+    ['slime.wasm', 'cannot download the program'],
+    ['slime.data', 'cannot download the data'],
+    ['pictures.json', 'cannot download the pictures'],
+  ];
+  for (const [file, words] of cases) {
+    const phone = await openPhone(env.browser, env.site.url + '/', {
+      setup: async (cdp) => {
+        await cdp.send('Network.enable');
+        await cdp.send('Network.setBlockedURLs', { urls: [`*/${file}`] });
+      },
+    });
+    try {
+      await phone.page.waitForSelector('#loading.failed', { timeout: 20000 });
+      const text = await phone.page.textContent('#loading');
+      assert.ok(text.includes('The game could not start: ' + words), `${file} blocked: "${text.trim()}"`);
+    } finally {
+      await phone.page.context().close();
+    }
+  }
+});
