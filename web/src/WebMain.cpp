@@ -87,12 +87,20 @@ void Frame() {
   slime_web_frame_done(emscripten_get_now() - start);
 }
 
+// The task before the frames: the scene is drawn once as it stands, then
+// the browser's main loop takes over.
+void FirstFrames(void*) {
+  WebState& web = State();
+  web.backend->DrawAhead();
+  slime_web_notify("ready");
+  emscripten_set_main_loop(Frame, 0, 0);
+}
+
 void StartLooping() {
   WebState& web = State();
   if (web.sceneLoaded && web.picturesDecoded && !web.looping) {
     web.looping = true;
-    slime_web_notify("ready");
-    emscripten_set_main_loop(Frame, 0, 0);
+    emscripten_async_call(FirstFrames, nullptr, 0);
   }
 }
 

@@ -66,6 +66,12 @@ void WebBackend::Present() {
 
 void WebBackend::AfterFrame() { slime_web_storage_sync(0); }
 
+void WebBackend::DrawAhead() {
+  UpdateLayout();
+  list_.Build();
+  renderer_.Draw(list_, layout_);
+}
+
 void WebBackend::PageHidden(bool hidden, bool leaving) {
   if (hidden != hidden_) {
     hidden_ = hidden;

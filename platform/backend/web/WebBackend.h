@@ -44,6 +44,11 @@ public:
   bool QuitRequested() override { return false; }
 
   void AfterFrame();
+  // Draws the scene as it stands, before its first frame, and nothing else
+  // (no step, no sound): the page's one-off drawing work (the canvases sized,
+  // the backgrounds' canvas, tinted copies, the pictures' first draws) then
+  // has a task of its own instead of weighing on the first frame.
+  void DrawAhead();
   // The page was hidden (true) or shown again (false); `leaving`: for good.
   void PageHidden(bool hidden, bool leaving = false);
 
