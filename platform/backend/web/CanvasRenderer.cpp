@@ -17,7 +17,24 @@ bool CoversGame(const Engine::DrawQuad& q, const Engine::DrawList& list) {
          q.y + halfH >= static_cast<float>(list.height);
 }
 
+// The same picture in the same place (what a background is drawn from).
+bool SamePlace(const Engine::DrawQuad& a, const Engine::DrawQuad& b) {
+  return a.sprite == b.sprite && a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height &&
+         a.angle == b.angle && a.flipX == b.flipX && a.flipY == b.flipY && a.tint == b.tint;
+}
+
 }  // namespace
+
+bool CanvasRenderer::BackdropDrawn(const Engine::DrawList& list, std::size_t count, const PageLayout& l) {
+  const Backdrop& d = backdrop_;
+  if (!d.complete || d.quads.size() != count || d.listWidth != list.width || d.listHeight != list.height ||
+      !(d.background == list.background) || d.canvasWidth != l.canvasWidth || d.canvasHeight != l.canvasHeight ||
+      d.drawX != l.drawX || d.drawY != l.drawY || d.drawW != l.drawW || d.drawH != l.drawH)
+    return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!SamePlace(list.quads[i], d.quads[i]) || IdFor(*list.quads[i].sprite) != d.ids[i]) return false;
+  return true;
+}
 
 int CanvasRenderer::IdFor(const Engine::Sprite& sprite) {
   auto it = ids_.find(&sprite);
@@ -63,19 +80,28 @@ void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
   // canvas (they reach past the game's frame), and again only when they or
   // the canvas change.
   std::size_t backdrop = 0;
-  quads_.clear();
   if (sized) {
-    while (backdrop < list.quads.size() && CoversGame(list.quads[backdrop], list)) AddQuad(list.quads[backdrop++], l, sx, sy);
+    while (backdrop < list.quads.size() && CoversGame(list.quads[backdrop], list)) ++backdrop;
   }
-  quads_.push_back(static_cast<float>(l.canvasWidth));
-  quads_.push_back(static_cast<float>(l.canvasHeight));
-  quads_.insert(quads_.end(), {bg.r, bg.g, bg.b});
-  if (quads_ != backdropKey_) {
+  if (!BackdropDrawn(list, backdrop, l)) {
+    quads_.clear();
+    for (std::size_t i = 0; i < backdrop; ++i) AddQuad(list.quads[i], l, sx, sy);
     const bool complete = slime_web_draw_backdrop(quads_.data(), static_cast<int>(backdrop), l.canvasWidth,
                                                   l.canvasHeight, bg.r, bg.g, bg.b) != 0;
-    // A background still being decoded: again next frame.
-    if (complete) backdropKey_ = quads_;
-    else backdropKey_.clear();
+    Backdrop& d = backdrop_;
+    d.complete = complete;  // not while a background is still being decoded: again next frame
+    d.quads.assign(list.quads.begin(), list.quads.begin() + static_cast<std::ptrdiff_t>(backdrop));
+    d.ids.clear();
+    d.listWidth = list.width;
+    d.listHeight = list.height;
+    d.background = list.background;
+    d.canvasWidth = l.canvasWidth;
+    d.canvasHeight = l.canvasHeight;
+    d.drawX = l.drawX;
+    d.drawY = l.drawY;
+    d.drawW = l.drawW;
+    d.drawH = l.drawH;
+    for (std::size_t i = 0; i < backdrop; ++i) d.ids.push_back(IdFor(*list.quads[i].sprite));
     ++backdrops_;
   }
 

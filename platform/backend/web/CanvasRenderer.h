@@ -42,13 +42,26 @@ private:
     std::weak_ptr<Engine::ObjectLife> life;  // tells a freed sprite from a new one at the same address
     int id = 0;
   };
+  // What the backgrounds' canvas was last drawn from.
+  struct Backdrop {
+    bool complete = false;  // every picture was decoded
+    std::vector<Engine::DrawQuad> quads;
+    std::vector<int> ids;  // of the quads' sprites
+    int listWidth = 0, listHeight = 0;
+    Engine::Color background;
+    int canvasWidth = 0, canvasHeight = 0;
+    float drawX = 0, drawY = 0, drawW = 0, drawH = 0;
+  };
   int IdFor(const Engine::Sprite& sprite);
+  // Whether the backgrounds' canvas shows the first `count` quads of the
+  // list on this layout (compared in place: nothing is built each frame).
+  bool BackdropDrawn(const Engine::DrawList& list, std::size_t count, const PageLayout& layout);
   void AddQuad(const Engine::DrawQuad& q, const PageLayout& layout, float sx, float sy);
 
   std::map<const Engine::Sprite*, Entry> ids_;
   int nextId_ = 1;
   std::vector<float> quads_;
-  std::vector<float> backdropKey_;  // the backgrounds' quads, canvas size and colour last drawn
+  Backdrop backdrop_;
   long frames_ = 0;
   long backdrops_ = 0;
 };

@@ -412,6 +412,28 @@ var SlimeWebLibrary = {
       }
     },
 
+    // The canvas's box on the page, asked of the browser (a layout read) only
+    // when it may have moved or changed size: at first, and after the window
+    // or the visual viewport is resized, the phone turned or the canvas
+    // itself resized. The device pixel ratio is read apart, every frame.
+    rect: null,
+    watchingRect: false,
+    canvasRect: function(canvas) {
+      if (!SlimeWeb.watchingRect) {
+        SlimeWeb.watchingRect = true;
+        var forget = function() { SlimeWeb.rect = null; };
+        window.addEventListener('resize', forget);
+        window.addEventListener('orientationchange', forget);
+        if (window.visualViewport) window.visualViewport.addEventListener('resize', forget);
+        if (typeof ResizeObserver === 'function') new ResizeObserver(forget).observe(canvas);
+      }
+      if (SlimeWeb.rect) return SlimeWeb.rect;
+      var r = canvas.getBoundingClientRect();
+      // Not laid out yet: asked again next time.
+      if (r.width > 0 && r.height > 0) SlimeWeb.rect = r;
+      return r;
+    },
+
     // Draws `count` quads of 13 floats at ptr (see WebBridge.h); sets
     // `missing` (and `frameMissing`, until the frame is done) when a picture
     // is not drawn yet. A picture that cannot be had is left out.
@@ -532,7 +554,7 @@ var SlimeWebLibrary = {
       HEAPF64[i] = 540; HEAPF64[i + 1] = 960; HEAPF64[i + 2] = 1; HEAPF64[i + 3] = 0; HEAPF64[i + 4] = 0;
       return;
     }
-    var r = canvas.getBoundingClientRect();
+    var r = SlimeWeb.canvasRect(canvas);
     HEAPF64[i] = r.width;
     HEAPF64[i + 1] = r.height;
     HEAPF64[i + 2] = window.devicePixelRatio || 1;
