@@ -39,7 +39,7 @@ namespace {
 struct WebState {
   App::StartSettings settings;
   App::Drivers drivers;
-  std::unique_ptr<Backends::WebBackend> backend;  // made with the scene
+  std::unique_ptr<Backends::WebBackend> backend;  // made once the scene is in, before the frames
   bool scenePrepared = false;    // scene 0 is parsed, to be built in the next task
   bool sceneLoaded = false;      // scene 0 is in
   bool picturesDecoded = false;  // the page can draw the sprites' pictures
@@ -87,10 +87,11 @@ void Frame() {
   slime_web_frame_done(emscripten_get_now() - start);
 }
 
-// The task before the frames: the scene is drawn once as it stands, then
-// the browser's main loop takes over.
+// The task before the frames: makes the backend, draws the scene once as it
+// stands, then the browser's main loop takes over.
 void FirstFrames(void*) {
   WebState& web = State();
+  web.backend = std::make_unique<Backends::WebBackend>("#canvas", !web.drivers.autoplay);
   web.backend->DrawAhead();
   slime_web_notify("ready");
   emscripten_set_main_loop(Frame, 0, 0);
@@ -111,8 +112,7 @@ void Prepare(void*) {
   slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
 }
 
-// The task after the parse: builds scene 0 (it wakes its objects) and makes
-// the backend.
+// The task after the parse: builds scene 0 (it wakes its objects).
 void BuildScene(void*) {
   WebState& web = State();
   if (Engine::Status started = App::StartGame(web.settings, web.drivers); !started) {
@@ -121,7 +121,6 @@ void BuildScene(void*) {
     return;
   }
   web.sceneLoaded = true;
-  web.backend = std::make_unique<Backends::WebBackend>("#canvas", !web.drivers.autoplay);
   slime_web_notify("scene-loaded");
   StartLooping();
 }

@@ -70,6 +70,7 @@ void WebBackend::DrawAhead() {
   UpdateLayout();
   list_.Build();
   renderer_.Draw(list_, layout_);
+  slime_web_drawn_ahead();
 }
 
 void WebBackend::PageHidden(bool hidden, bool leaving) {

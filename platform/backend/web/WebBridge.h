@@ -41,6 +41,9 @@ void slime_web_draw_quads(const float* quads, int count);
 // A text with its top left at (x, y), in device pixels.
 void slime_web_draw_text(const char* text, float x, float y, float pixelSize, float r, float g, float b, float a);
 void slime_web_end_frame();
+// The scene was drawn ahead of its frames (WebBackend::DrawAhead): pictures
+// it lacked do not keep the first frame from showing.
+void slime_web_drawn_ahead();
 // Makes `id` name the picture of the file at `path` (decoded by prepare, or
 // decoded now in the background), or of the RGBA pixels when given.
 void slime_web_register_sprite(int id, const char* path, int width, int height, const std::uint8_t* rgba);

@@ -623,6 +623,11 @@ var SlimeWebLibrary = {
     if (SlimeWeb.ctx) SlimeWeb.ctx.restore();
   },
 
+  slime_web_drawn_ahead__deps: ['$SlimeWeb'],
+  slime_web_drawn_ahead: function() {
+    SlimeWeb.frameMissing = false;
+  },
+
   slime_web_register_sprite__deps: ['$SlimeWeb'],
   slime_web_register_sprite: function(id, pathPtr, w, h, rgba) {
     var path = UTF8ToString(pathPtr);
