@@ -75,12 +75,12 @@ file(GLOB web_sounds CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sounds/*.wav)
 # The data file carries an empty WAV per sound; the page fetches the sounds
 # themselves (MP3) after the first frame and fills the clips in.
 set(web_sound_stubs ${CMAKE_BINARY_DIR}/sound-stubs)
-add_custom_command(OUTPUT ${web_sound_stubs}/.stamp
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sound-stubs.stamp
   COMMAND ${SLIME_NODE} ${web_site_script} placeholders ${CMAKE_SOURCE_DIR}/assets/sounds ${web_sound_stubs}
-  COMMAND ${CMAKE_COMMAND} -E touch ${web_sound_stubs}/.stamp
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/sound-stubs.stamp
   DEPENDS ${web_sounds} ${web_site_script}
   VERBATIM)
-add_custom_target(slime_web_sound_stubs DEPENDS ${web_sound_stubs}/.stamp)
+add_custom_target(slime_web_sound_stubs DEPENDS ${CMAKE_BINARY_DIR}/sound-stubs.stamp)
 
 # Likewise each sprite: the program reads its size from a PNG header, the
 # page draws the picture: the vector art the sprite was exported from, in
@@ -120,7 +120,7 @@ target_link_options(slime_web PRIVATE
 )
 set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_library})
 add_dependencies(slime_web slime_web_sound_stubs slime_web_sprites)
-set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/sprites.stamp ${web_sound_stubs}/.stamp)
+set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/sprites.stamp ${CMAKE_BINARY_DIR}/sound-stubs.stamp)
 
 # The assets are packed at link time: relink when one changes.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
