@@ -2,16 +2,18 @@
 // slime.data (the assets) and pictures.json (the sprites' art), then runs
 // slime.js, which calls main():
 //
-//   main()              log to the console, register the types, then let the
-//                       page mount the saved data (IndexedDB) and decode the
+//   main()              log to the console, read the URL's settings; in the
+//                       next task register the types, then let the page
+//                       mount the saved data (IndexedDB) and decode the
 //                       bitmaps, in the background
 //   slime_web_ready()   load scene 0 once the saved data is in, and hand the
 //                       frame to the browser's main loop (requestAnimationFrame)
 //                       once the pictures can be drawn too; nothing blocks
 //
-// Scene 0 is read and parsed in one task and built in the next (a timer in
-// between), so the browser may paint and take input between the two; the
-// first frame comes in a later task still.
+// The start-up comes in tasks of its own, with timers in between so that the
+// browser may paint and take input: main; the types; scene 0 read and
+// parsed; scene 0 built (its objects woken); the backend made and the scene
+// drawn once as it stands (the page's one-off drawing work); then the frames.
 //
 // URL parameters: ?autoplay=1 lets the autoplay player play (the page's
 // touches are then ignored), &games=N games of it (default 1), &seed=N the
