@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/StartUp.h"
+#include "persistence/Cryptography.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/backend/web/WebBridge.h"
 #include "platform/base/Catch.h"
@@ -107,11 +108,22 @@ void StartLooping() {
   }
 }
 
+// A task of its own after the types': the saved files' key material is read
+// and their key derived (both are done once for the whole run) and the
+// cipher run once each way, in memory, so that the first preferences open
+// (in frame 1) finds them done and the browser's compiling of the cipher
+// behind it.
+void PrepareCipher(void*) {
+  if (Engine::Result<std::string> sealed = Vesk::Cryptography::Encrypt("{}"))
+    (void)Vesk::Cryptography::Decrypt(*sealed);
+}
+
 // The task after main's: registers the types, then the page mounts the
 // saved data and starts decoding the pictures.
 void Prepare(void*) {
   App::Prepare(State().settings);
   slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
+  emscripten_async_call(PrepareCipher, nullptr, 0);
 }
 
 // The task after the parse: builds scene 0 (it wakes its objects).

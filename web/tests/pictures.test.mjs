@@ -93,3 +93,22 @@ test('after the first frame every picture is drawn without the game asking for i
     await phone.page.context().close();
   }
 });
+
+test('on a slow link the pictures drawn while the program downloads serve its first drawing: the backgrounds are drawn once', async () => {
+  const phone = await openPhone(env.browser, env.site.url + '/', {
+    setup: async (cdp) => {
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+    },
+  });
+  try {
+    await phone.waitForEvent('ready', 60000);
+    await phone.page.waitForFunction(() => Module.slimeStats.firstFrameMs !== null, null, { timeout: 60000 });
+    await phone.frames(30);
+    const stats = await phone.page.evaluate(() => ({ backdrops: Module.slimeStats.backdrops, drawn: Module.slimeStats.picturesDrawn }));
+    assert.ok(stats.drawn >= 3, `only ${stats.drawn} pictures drawn`);
+    assert.equal(stats.backdrops, 1, 'the backgrounds were drawn again after the first drawing');
+  } finally {
+    await phone.page.context().close();
+  }
+});

@@ -160,6 +160,12 @@ var SlimeWebLibrary = {
       });
     },
 
+    // The picture of a sprite file if it is decoded or drawn already.
+    drawnPicture: function(path) {
+      var v = SlimeWeb.vectorTable && SlimeWeb.vectorTable[SlimeWeb.stem(path)];
+      return SlimeWeb.images[path] || (v && v.image) || null;
+    },
+
     stem: function(path) { return path.replace(/^.*\//, '').replace(/\.png$/i, ''); },
 
     // The promise of a sprite file's picture (null when it has none).
@@ -640,8 +646,8 @@ var SlimeWebLibrary = {
       c.height = h;
       c.getContext('2d').putImageData(pixels, 0, 0);
       sprite.image = c;
-    } else if (SlimeWeb.images[path]) {
-      sprite.image = SlimeWeb.images[path];
+    } else if (SlimeWeb.drawnPicture(path)) {
+      sprite.image = SlimeWeb.drawnPicture(path);
     } else {
       SlimeWeb.decode(path).then(function(image) {
         sprite.image = image;
