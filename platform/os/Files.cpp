@@ -133,13 +133,6 @@ Result<FileKind> Files::KindOf(const std::string& path) {
   return FileKind::Missing;
 }
 
-Status Files::CheckRegular(const std::string& path) {
-  Result<FileKind> kind = KindOf(path);
-  if (!kind) return kind.error();
-  if (*kind != FileKind::Regular) return NotRegular(path, *kind);
-  return {};
-}
-
 Result<std::string> Files::Read(const std::string& path, std::size_t maxBytes) {
   int fd = SysOpen(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Failure("cannot open", path, errno);

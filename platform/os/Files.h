@@ -39,10 +39,6 @@ public:
   // What `path` names, without opening it. An error when the system cannot
   // tell (permission denied on a folder of the path, an I/O error...).
   static Result<FileKind> KindOf(const std::string& path);
-  // Nothing when `path` names a regular file; else an error that says what
-  // is there instead ("is a directory", "is a FIFO, a device or a socket",
-  // "is a symbolic link to nothing", or the system's reason).
-  static Status CheckRegular(const std::string& path);
 
   // The whole file. A file larger than `maxBytes` is a failure, and nothing
   // beyond its size (or the limit) is allocated. A read that ends before the
