@@ -11,9 +11,10 @@
 //                       once the pictures can be drawn too; nothing blocks
 //
 // The start-up comes in tasks of its own, with timers in between so that the
-// browser may paint and take input: main; the types; scene 0 read and
-// parsed; scene 0 built (its objects woken); the backend made and the scene
-// drawn once as it stands (the page's one-off drawing work); then the frames.
+// browser may paint and take input: main; the types; the saved files' key;
+// scene 0 read and parsed; scene 0 built (its objects woken); the backend
+// made and the scene drawn once as it stands (the page's one-off drawing
+// work); then the frames.
 //
 // URL parameters: ?autoplay=1 lets the autoplay player play (the page's
 // touches are then ignored), &games=N games of it (default 1), &seed=N the
