@@ -34,7 +34,10 @@ test('after one visit the page starts with the network off and a whole game is p
     assert.equal(response, null, 'the server still answers');
 
     const failed = [];
-    phone.page.on('requestfailed', (r) => failed.push(r.url()));
+    // Requests that went to the network. The reload may cut short a picture
+    // the first page was still drawing from memory (a blob: URL): that is
+    // not the network's doing, and a picture that fails logs an error.
+    phone.page.on('requestfailed', (r) => { if (!r.url().startsWith('blob:')) failed.push(r.url()); });
     await phone.page.reload();
     await phone.waitForEvent('ready');
     await phone.waitShown('Water', { touchable: true });
