@@ -33,7 +33,7 @@ function fail(text) {
   console.error('lighthouse: ' + text);
   process.exit(2);
 }
-if (!siteDir || !outDir) fail('usage: node audit.mjs --site DIR --out DIR [--runs N] [--check] [--floors SPEC]');
+if (!siteDir || !outDir) fail('usage: node audit.mjs --site DIR --out DIR [--runs N] [--check] [--floors "CATEGORY=SCORE ..."]');
 if (!Number.isInteger(runs) || runs < 1) fail(`--runs needs a positive whole number, not ${option('--runs')}`);
 if (!fs.existsSync(path.join(siteDir, 'index.html'))) fail(`${siteDir} has no index.html: build the web version first`);
 
