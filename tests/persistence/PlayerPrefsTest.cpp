@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "Results.h"
 #include "SaveFiles.h"
 #include "persistence/Device.h"
 #include "persistence/FileDelegate.h"
@@ -13,6 +12,7 @@
 #include "persistence/PrefsCodec.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Files.h"
+#include "support/Succeeds.h"
 
 using Engine::LogCapture;
 using namespace Vesk;
@@ -122,9 +122,9 @@ TEST(PlayerPrefs, OwnTextIsTheTextOfItsFields) {
 
   PlayerPrefs viaFields;
   Engine::LoadContext ctx;
-  ASSERT_TRUE(Ok(Engine::Types::ReadFields(*type, &viaFields, Engine::Json::parse(described), ctx)));
+  ASSERT_TRUE(Succeeds(Engine::Types::ReadFields(*type, &viaFields, Engine::Json::parse(described), ctx)));
   PlayerPrefs viaOwn;
-  ASSERT_TRUE(Ok(PlayerPrefs::ReadSavedText(own, viaOwn)));
+  ASSERT_TRUE(Succeeds(PlayerPrefs::ReadSavedText(own, viaOwn)));
   EXPECT_EQ(viaFields.ToJsonText(), viaOwn.ToJsonText());
 }
 

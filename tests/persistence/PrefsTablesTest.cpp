@@ -7,10 +7,10 @@
 #include <limits>
 #include <string>
 
-#include "Results.h"
 #include "SaveFiles.h"
 #include "persistence/PrefsTables.h"
 #include "platform/engine/Log.h"
+#include "support/Succeeds.h"
 
 using SaveFiles::ReadFixture;
 using Vesk::PrefsTables;
@@ -253,7 +253,7 @@ TEST(PrefsTables, JsonRoundTripKeepsEveryValueExactly) {
   t.Color32.InitKey("white", {255, 255, 255, 255});
 
   PrefsTables back;
-  ASSERT_TRUE(Ok(PrefsTables::FromJsonText(t.ToJsonText(), back)));
+  ASSERT_TRUE(Succeeds(PrefsTables::FromJsonText(t.ToJsonText(), back)));
   EXPECT_EQ(back.ToJsonText(), t.ToJsonText());
   for (std::size_t i = 0; i < t.Float.Values.size(); ++i) {
     float a = t.Float.Values[i], b = back.Float.Values[i];
@@ -276,7 +276,7 @@ TEST(PrefsTables, InvalidUtf8IsReplacedNotFatal) {
   std::string text;
   ASSERT_NO_THROW(text = t.ToJsonText());
   PrefsTables back;
-  ASSERT_TRUE(Ok(PrefsTables::FromJsonText(text, back)));
+  ASSERT_TRUE(Succeeds(PrefsTables::FromJsonText(text, back)));
   EXPECT_EQ(back.String.Keys, std::vector<std::string>{"bad\xEF\xBF\xBD"});
 }
 
@@ -285,7 +285,7 @@ TEST(PrefsTables, ReadsTheFixtureAndWritesItBackIdentically) {
   ASSERT_FALSE(text.empty());
   text.pop_back();
   PrefsTables t;
-  ASSERT_TRUE(Ok(PrefsTables::FromJsonText(text, t)));
+  ASSERT_TRUE(Succeeds(PrefsTables::FromJsonText(text, t)));
   EXPECT_EQ(t.GetInt("level", 0), -7);
   EXPECT_EQ(t.GetString("name", ""), "スライム");
   EXPECT_TRUE(t.Color32.Item("tint") == Engine::Color32(255, 128, 0, 255));
@@ -294,7 +294,7 @@ TEST(PrefsTables, ReadsTheFixtureAndWritesItBackIdentically) {
 
 TEST(PrefsTables, ReadingIsLenientOnlyAboutAbsence) {
   PrefsTables t;
-  ASSERT_TRUE(Ok(PrefsTables::FromJsonText(R"({"Int":{"Keys":["a"],"Values":[1]},"Future":{"x":1},"Bool":{}})", t)));
+  ASSERT_TRUE(Succeeds(PrefsTables::FromJsonText(R"({"Int":{"Keys":["a"],"Values":[1]},"Future":{"x":1},"Bool":{}})", t)));
   EXPECT_EQ(t.Int.Item("a"), 1);
   EXPECT_TRUE(t.Bool.Keys.empty());
 }

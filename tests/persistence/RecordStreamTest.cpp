@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Results.h"
 #include "SaveFiles.h"
 #include "persistence/RecordStream.h"
+#include "support/Succeeds.h"
 
 using SaveFiles::ReadFixture;
 using Vesk::RecordStream;
@@ -30,7 +30,7 @@ TEST(RecordStream, WritesTheFixtureByteForByte) {
   ASSERT_EQ(fixture.size(), 32u);
   EXPECT_EQ(RecordStream::Write("SGVsbG8="), fixture);
   Engine::Result<std::string> text = RecordStream::Read(fixture);
-  ASSERT_TRUE(Ok(text));
+  ASSERT_TRUE(Succeeds(text));
   EXPECT_EQ(*text, "SGVsbG8=");
 }
 
@@ -58,7 +58,7 @@ TEST(RecordStream, LengthPrefixGrowsBySevenBitGroups) {
     EXPECT_EQ(bytes.substr(22, c.prefix.size()), c.prefix) << c.n;
     EXPECT_EQ(static_cast<unsigned char>(bytes.back()), 0x0B) << c.n;
     Engine::Result<std::string> back = RecordStream::Read(bytes);
-    ASSERT_TRUE(Ok(back)) << c.n;
+    ASSERT_TRUE(Succeeds(back)) << c.n;
     EXPECT_EQ(*back, text);
   }
 }
@@ -125,6 +125,6 @@ TEST(RecordStream, RejectsMalformedStreams) {
 TEST(RecordStream, ReadsALongerEncodingOfTheSameLength) {
   std::string bytes = kHead + Bytes({0x82, 0x80, 0x00, 'A', 'B', 0x0B});
   Engine::Result<std::string> text = RecordStream::Read(bytes);
-  ASSERT_TRUE(Ok(text));
+  ASSERT_TRUE(Succeeds(text));
   EXPECT_EQ(*text, "AB");
 }
