@@ -9,12 +9,12 @@
 // the UTF-8 pass phrase `passwordHash` and the ASCII salt `saltKey`; AES-256
 // in CBC mode with the ASCII IV `viKey`; the plaintext zero-filled to whole
 // 16-byte blocks; the cipher text as standard Base64. Each key is derived
-// once per process and reused (the inputs are fixed settings). There is no integrity check: other key material or
-// damaged cipher text gives wrong text, not a failure. Decrypt fails on text
-// that is not strict Base64 and on cipher text that is not whole blocks; it
-// drops the trailing U+0000 characters that the zero fill leaves, and turns
-// byte sequences that are not UTF-8 into U+FFFD, so its output is always
-// valid UTF-8.
+// once per process and reused (the inputs are fixed settings). There is no
+// integrity check: other key material or damaged cipher text gives wrong
+// text, not a failure. Decrypt fails on text that is not strict Base64 and
+// on cipher text that is not whole blocks; it drops the trailing U+0000
+// characters that the zero fill leaves, and turns byte sequences that are not
+// UTF-8 into U+FFFD, so its output is always valid UTF-8.
 //
 // The key material comes from the settings file resources/Cryptography.json
 // of the asset folder, loaded once on first use (or from the file named with
@@ -22,7 +22,8 @@
 // members "passwordHash", "saltKey", "viKey". A missing or malformed file
 // makes every call fail with an error that says why (logged once).
 //
-// The calls keep no state between them and are safe from any thread.
+// Besides the loaded key material and the derived keys, the calls keep no
+// state between them, and they are safe from any thread.
 
 #include <nlohmann/json.hpp>
 

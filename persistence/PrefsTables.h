@@ -270,7 +270,7 @@ struct PrefsTables {
   // PrefsText.h). Bytes that are not UTF-8 in keys or strings are written as
   // U+FFFD, so this never fails.
   std::string ToJsonText() const;
-  // On failure `out` is unchanged and `error` names the table and entry.
+  // On failure `out` is unchanged and the error names the table and entry.
   static Engine::Status FromJson(const PrefsType::Json& json, PrefsTables& out);
   static Engine::Status FromJsonText(const std::string& text, PrefsTables& out);
 };
