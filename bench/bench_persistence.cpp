@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "app/Registration.h"
@@ -24,7 +22,9 @@
 #include "persistence/PlayerPrefs.h"
 #include "persistence/PrefsTables.h"
 #include "persistence/RecordStream.h"
+#include "persistence/SavedBytes.h"
 #include "platform/engine/Application.h"
+#include "platform/os/Files.h"
 
 namespace {
 
@@ -226,10 +226,12 @@ bool DurableWriteAndRead(const std::string& path, const std::string& bytes, std:
 // most 1.3.
 void BM_OpenSaveVersusDurableWriteAndRead(benchmark::State& state) {
   Vesk::PlayerPrefs& store = BigStore();
-  const std::string bytes = [&] {
-    std::ifstream in(store.path(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
+  Engine::Result<std::string> read = Engine::Files::Read(store.path(), Vesk::SavedBytes::kMaxFileSize);
+  if (!read) {
+    state.SkipWithError(read.error().message.c_str());
+    return;
+  }
+  const std::string& bytes = *read;
   const std::string floorPath = store.path() + "-floor";
   using Clock = std::chrono::steady_clock;
   Clock::duration storeTime{}, floorTime{};
