@@ -52,8 +52,8 @@ Engine::Result<std::string> Unpack(const std::string& bytes, bool encrypt) {
   return SavedBytes::Unseal(bytes, *keys);
 }
 
-// Writes the file of the object whose JSON text writer(text, error) gives;
-// the error names the path.
+// Writes the file of the object whose JSON text writer() gives; the error
+// names the path.
 template <class TextWriter>
 Engine::Status WriteFile(const std::string& path, const TextWriter& writer, bool encrypt) {
   Engine::Result<std::string> text = writer();

@@ -58,7 +58,8 @@ void SetCreatedKeyLogging(std::function<bool()> infoOn);
 // Logs the creation line of `key` when the switch is on.
 void LogCreatedKey(const std::string& key);
 
-// JSON of one value, and its strict reading (false with an error text).
+// JSON of one value, and its strict reading (an error that says what is
+// wrong).
 Json ValueToJson(std::int32_t value);
 Json ValueToJson(float value);
 Json ValueToJson(bool value);
