@@ -24,6 +24,7 @@
 #include "platform/engine/Log.h"
 #include "platform/os/FileFaults.h"
 #include "platform/os/Files.h"
+#include "support/Succeeds.h"
 
 using Engine::Application;
 using Engine::LogCapture;
@@ -42,7 +43,7 @@ void LoadSettings() {
   SaveFiles::RegisterNotes();
   Device::settings().logType = static_cast<LogType>(3);
   Engine::Result<CipherKeys> keys = Cryptography::Keys();
-  ASSERT_TRUE(keys.ok()) << keys.error().message;
+  ASSERT_TRUE(Succeeds(keys));
 }
 
 std::string Content(const std::string& path) {

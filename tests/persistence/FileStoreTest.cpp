@@ -20,6 +20,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
 #include "platform/os/Files.h"
+#include "support/Succeeds.h"
 
 using Engine::Application;
 using Engine::Files;
@@ -105,7 +106,7 @@ TEST(FileStore, UnreadableFilesAreReplacedByTheFreshObject) {
   SetLog(3);
   Vesk::CipherKeys other{"別の合言葉です", "another salt!", "0123456789abcdef"};
   Engine::Result<std::string> otherSealed = Cryptography::Encrypt(PlayerPrefs().ToJsonText(), other);
-  ASSERT_TRUE(otherSealed.ok()) << otherSealed.error().message;
+  ASSERT_TRUE(Succeeds(otherSealed));
   Engine::Result<std::string> valid = Cryptography::Encrypt(R"({"Int":{"Keys":["a"],"Values":[1]}})");
   ASSERT_TRUE(valid.ok());
   const std::string stream = *RecordStream::Write(*valid);
@@ -207,7 +208,7 @@ TEST(FileStore, SecondOpenReadsTheFileAndRegistersNothing) {
   EXPECT_EQ(log.Count(SavedOnQuit(path)), 1);
   PlayerPrefs back;
   Engine::Status read = PlayerPrefs::ReadSavedText(Content(path), back);
-  ASSERT_TRUE(read.ok()) << read.error().message;
+  ASSERT_TRUE(Succeeds(read));
   EXPECT_EQ(back.Int.Item("a"), 2);  // the first open's object
 }
 
@@ -280,7 +281,7 @@ TEST(FileStore, RuntimeShutdownSavesThePreferences) {
   Engine::Runtime::Shutdown();
   PlayerPrefs back;
   Engine::Status read = PlayerPrefs::ReadSavedText(Content(SaveFiles::Path("(PlayerPrefs).zu")), back);
-  ASSERT_TRUE(read.ok()) << read.error().message;
+  ASSERT_TRUE(Succeeds(read));
   EXPECT_EQ(back.Int.Item("launches"), 7);
 }
 
@@ -403,7 +404,7 @@ TEST(FileStore, PermissionDeniedIsLoggedAndTheOldFileKept) {
 TEST(FileStore, MissingKeyMaterialKeepsTheFile) {
   SaveFiles::RegisterNotes();
   Engine::Result<CipherKeys> keys = CipherKeys::Load(Cryptography::DefaultKeyFile());
-  ASSERT_TRUE(keys.ok()) << keys.error().message;
+  ASSERT_TRUE(Succeeds(keys));
   Engine::Result<std::string> sealed = Cryptography::Encrypt(R"({"title":"kept","counts":[]})", *keys);
   ASSERT_TRUE(sealed.ok());
   const std::string path = SaveFiles::Path("(Notes).zu");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "persistence/JsonText.h"
+#include "support/Succeeds.h"
 
 using Vesk::CheckJsonText;
 using Vesk::JsonErrors;
@@ -48,7 +49,7 @@ TEST(JsonText, RefusesDeepNestingNulAndTrailingBytes) {
     SCOPED_TRACE(c.name);
     auto parsed = ParseJsonText(c.text);
     if (c.errorPart == nullptr) {
-      EXPECT_TRUE(parsed.ok()) << parsed.error().message;
+      EXPECT_TRUE(Succeeds(parsed));
     } else {
       ASSERT_FALSE(parsed.ok());
       EXPECT_NE(parsed.error().message.find(c.errorPart), std::string::npos) << parsed.error().message;

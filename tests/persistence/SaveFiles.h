@@ -25,6 +25,7 @@
 #include "persistence/Serializable.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Reflection.h"
+#include "support/Succeeds.h"
 
 namespace SaveFiles {
 
@@ -56,7 +57,7 @@ inline bool Decode(const std::string& path, std::string& json) {
 // A saved file holding `json`, with the project's key material.
 inline void Encode(const std::string& path, const std::string& json) {
   Engine::Result<std::string> sealed = Vesk::Cryptography::Encrypt(json);
-  ASSERT_TRUE(sealed.ok()) << sealed.error().message;
+  ASSERT_TRUE(Succeeds(sealed));
   WriteBytes(path, *Vesk::RecordStream::Write(*sealed));
 }
 
