@@ -42,6 +42,11 @@ function newer(src, dst) {
   }
 }
 
+// Writes `text` to `dst` unless it holds that already (its time then stays).
+function writeChanged(dst, text) {
+  if (!fs.existsSync(dst) || fs.readFileSync(dst, 'utf8') !== text) fs.writeFileSync(dst, text);
+}
+
 function sounds(dir) {
   return fs.readdirSync(dir).filter((n) => n.endsWith('.wav')).sort();
 }
@@ -162,7 +167,7 @@ function sprites(spriteDir, artDir, stubDir, pictureDir, vectorFile) {
   }
   const json = JSON.stringify(vectors);
   fs.mkdirSync(path.dirname(vectorFile), { recursive: true });
-  if (!fs.existsSync(vectorFile) || fs.readFileSync(vectorFile, 'utf8') !== json) fs.writeFileSync(vectorFile, json);
+  writeChanged(vectorFile, json);
 }
 
 function copy(src, dst) {
@@ -198,8 +203,7 @@ function writeWorker(webDir, siteDir, files) {
   const version = crypto.createHash('sha256').update(JSON.stringify(hashes)).digest('hex').slice(0, 16);
   const body = `const BUILD = ${JSON.stringify({ version, files: hashes })};\n` +
     fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8');
-  const dst = path.join(siteDir, 'sw.js');
-  if (!fs.existsSync(dst) || fs.readFileSync(dst, 'utf8') !== body) fs.writeFileSync(dst, body);
+  writeChanged(path.join(siteDir, 'sw.js'), body);
   return version;
 }
 
@@ -223,8 +227,7 @@ function writePage(webDir, siteDir) {
   for (const f of ['slime.wasm', 'slime.data', 'pictures.json']) sizes[f] = fs.statSync(path.join(siteDir, f)).size;
   const body = fs.readFileSync(path.join(webDir, 'index.html'), 'utf8')
     .replace('{/*SLIME_SIZES*/}', JSON.stringify(sizes));
-  const dst = path.join(siteDir, 'index.html');
-  if (!fs.existsSync(dst) || fs.readFileSync(dst, 'utf8') !== body) fs.writeFileSync(dst, body);
+  writeChanged(path.join(siteDir, 'index.html'), body);
 }
 
 function site(webDir, soundDir, siteDir) {
