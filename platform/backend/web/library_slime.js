@@ -440,18 +440,16 @@ var SlimeWebLibrary = {
       return r;
     },
 
-    // Draws `count` quads of 13 floats at ptr (see WebBridge.h); sets
-    // `missing` (and `frameMissing`, until the frame is done) when a picture
-    // is not drawn yet. A picture that cannot be had is left out.
-    missing: false,
+    // Draws `count` quads of 13 floats at ptr (see WebBridge.h); returns
+    // whether a picture is not drawn yet (and then sets `frameMissing`, until
+    // the frame is done). A picture that cannot be had is left out.
     frameMissing: false,
     drawQuads: function(ctx, ptr, count) {
-      var f = HEAPF32, sprites = SlimeWeb.sprites;
-      SlimeWeb.missing = false;
+      var f = HEAPF32, sprites = SlimeWeb.sprites, missing = false;
       for (var k = 0, o = ptr >> 2; k < count; k++, o += 13) {
         var s = sprites[f[o] | 0];
         if (!s || !s.image) {
-          if (!s || !s.failed) SlimeWeb.missing = SlimeWeb.frameMissing = true;
+          if (!s || !s.failed) missing = SlimeWeb.frameMissing = true;
           continue;
         }
         var a = f[o + 12];
@@ -463,6 +461,7 @@ var SlimeWebLibrary = {
         ctx.setTransform(f[o + 1], f[o + 2], f[o + 3], f[o + 4], f[o + 5], f[o + 6]);
         ctx.drawImage(image, -w / 2, -h / 2, w, h);
       }
+      return missing;
     },
 
     sync: function() {
@@ -582,9 +581,9 @@ var SlimeWebLibrary = {
     ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
     ctx.fillRect(0, 0, w, h);
     ctx.imageSmoothingEnabled = true;
-    SlimeWeb.drawQuads(ctx, ptr, count);
-    SlimeWeb.stats().backdrops = (SlimeWeb.stats().backdrops || 0) + 1;
-    return SlimeWeb.missing ? 0 : 1;
+    var missing = SlimeWeb.drawQuads(ctx, ptr, count), stats = SlimeWeb.stats();
+    stats.backdrops = (stats.backdrops || 0) + 1;
+    return missing ? 0 : 1;
   },
 
   slime_web_begin_frame__deps: ['$SlimeWeb'],
@@ -646,13 +645,14 @@ var SlimeWebLibrary = {
       c.height = h;
       c.getContext('2d').putImageData(pixels, 0, 0);
       sprite.image = c;
-    } else if (SlimeWeb.drawnPicture(path)) {
-      sprite.image = SlimeWeb.drawnPicture(path);
     } else {
-      SlimeWeb.decode(path).then(function(image) {
-        sprite.image = image;
-        sprite.failed = !image;
-      });
+      sprite.image = SlimeWeb.drawnPicture(path);
+      if (!sprite.image) {
+        SlimeWeb.decode(path).then(function(image) {
+          sprite.image = image;
+          sprite.failed = !image;
+        });
+      }
     }
   },
 
