@@ -27,9 +27,10 @@ bool SamePlace(const Engine::DrawQuad& a, const Engine::DrawQuad& b) {
 
 bool CanvasRenderer::BackdropDrawn(const Engine::DrawList& list, std::size_t count, const PageLayout& l) {
   const Backdrop& d = backdrop_;
+  const PageLayout& was = d.layout;
   if (!d.complete || d.quads.size() != count || d.listWidth != list.width || d.listHeight != list.height ||
-      !(d.background == list.background) || d.canvasWidth != l.canvasWidth || d.canvasHeight != l.canvasHeight ||
-      d.drawX != l.drawX || d.drawY != l.drawY || d.drawW != l.drawW || d.drawH != l.drawH)
+      !(d.background == list.background) || was.canvasWidth != l.canvasWidth || was.canvasHeight != l.canvasHeight ||
+      was.drawX != l.drawX || was.drawY != l.drawY || was.drawW != l.drawW || was.drawH != l.drawH)
     return false;
   for (std::size_t i = 0; i < count; ++i)
     if (!SamePlace(list.quads[i], d.quads[i]) || IdFor(*list.quads[i].sprite) != d.ids[i]) return false;
@@ -95,12 +96,7 @@ void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
     d.listWidth = list.width;
     d.listHeight = list.height;
     d.background = list.background;
-    d.canvasWidth = l.canvasWidth;
-    d.canvasHeight = l.canvasHeight;
-    d.drawX = l.drawX;
-    d.drawY = l.drawY;
-    d.drawW = l.drawW;
-    d.drawH = l.drawH;
+    d.layout = l;
     for (std::size_t i = 0; i < backdrop; ++i) d.ids.push_back(IdFor(*list.quads[i].sprite));
     ++backdrops_;
   }

@@ -49,8 +49,7 @@ private:
     std::vector<int> ids;  // of the quads' sprites
     int listWidth = 0, listHeight = 0;
     Engine::Color background;
-    int canvasWidth = 0, canvasHeight = 0;
-    float drawX = 0, drawY = 0, drawW = 0, drawH = 0;
+    PageLayout layout;  // its canvas size and game area count
   };
   int IdFor(const Engine::Sprite& sprite);
   // Whether the backgrounds' canvas shows the first `count` quads of the
