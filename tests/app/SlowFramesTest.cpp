@@ -19,6 +19,7 @@
 #include "platform/engine/Runtime.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "tests/platform/FixedFrames.h"
 #include "tests/platform/RenderDisplay.h"
 #include "tests/platform/SdlEvents.h"
 #include "support/Succeeds.h"
@@ -27,19 +28,6 @@ namespace {
 
 using Engine::Vector2;
 using Engine::Vector3;
-
-// The window with frames of a fixed 35 ms.
-class Slow : public Engine::Backend {
-public:
-  explicit Slow(Backends::DesktopBackend& window) : window_(window) {}
-  float FrameDuration() override { return 0.035f; }
-  void PollInput() override { window_.PollInput(); }
-  void Present() override { window_.Present(); }
-  bool QuitRequested() override { return window_.QuitRequested(); }
-
-private:
-  Backends::DesktopBackend& window_;
-};
 
 enum class Pointer { Finger, Mouse };
 
@@ -54,7 +42,7 @@ protected:
     auto created = Backends::DesktopBackend::Create();
     ASSERT_TRUE(created) << created.error().message;
     window_ = std::move(*created);
-    backend_ = std::make_unique<Slow>(*window_);
+    backend_ = std::make_unique<FixedFrames>(*window_, 0.035f);  // frames of 35 ms
     ASSERT_TRUE(Succeeds(Engine::Runtime::Start(0)));
   }
   void TearDown() override {
@@ -92,7 +80,7 @@ protected:
   RenderDisplay display_;
   std::unique_ptr<RenderDisplay::SystemAllocations> quiet_;
   std::unique_ptr<Backends::DesktopBackend> window_;
-  std::unique_ptr<Slow> backend_;
+  std::unique_ptr<FixedFrames> backend_;
 };
 
 TEST_P(SlowFrames, AQuickDragThatEndsInTheFrameOfItsLastMovesStillPours) {

@@ -22,6 +22,7 @@
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/engine/Runtime.h"
 #include "platform/engine/Trace.h"
+#include "tests/platform/FixedFrames.h"
 #include "tests/platform/RenderDisplay.h"
 #include "tests/platform/SdlEvents.h"
 #include "support/Succeeds.h"
@@ -29,19 +30,6 @@
 namespace {
 
 using Engine::Vector2;
-
-// The window backend with a fixed frame duration instead of its pacing.
-class Unpaced : public Engine::Backend {
-public:
-  explicit Unpaced(Backends::DesktopBackend& window) : window_(window) {}
-  float FrameDuration() override { return 1.0f / 60; }
-  void PollInput() override { window_.PollInput(); }
-  void Present() override { window_.Present(); }
-  bool QuitRequested() override { return window_.QuitRequested(); }
-
-private:
-  Backends::DesktopBackend& window_;
-};
 
 // Turns the player's gestures (game screen points) into SDL mouse and touch
 // events at the window points where the game shows those points.
@@ -96,7 +84,7 @@ TEST(WindowGame, AWholeGameIsPlayedWithTheMouseAndFingersFromTheWaterCupToTheRes
   auto created = Backends::DesktopBackend::Create();
   ASSERT_TRUE(created) << created.error().message;
   Backends::DesktopBackend* window = created->get();
-  Unpaced backend(*window);
+  FixedFrames backend(*window, 1.0f / 60);  // not paced: full speed
 
   std::vector<std::string> shown;
   Engine::Trace::SetSink([&](const Engine::Trace::Json& j) {
