@@ -66,10 +66,10 @@ const TypeInfo* Types::Of(const Object& o) {
 }
 
 void Types::ReleaseSceneRefs(Object& o) {
-  const TypeInfo* type = Of(o);
-  if (!type) return;
-  for (const FieldInfo* f : type->AllFields())
-    if (f->release) f->release(ErasePtr(&o));
+  // Each class's own fields, up the bases: no list of them all is needed.
+  for (const TypeInfo* type = Of(o); type; type = type->base)
+    for (const FieldInfo& f : type->fields)
+      if (f.release) f.release(ErasePtr(&o));
 }
 
 Status Types::Check() {
