@@ -2,9 +2,9 @@
 // Audio clips: sounds loaded from WAV files (PCM, 8 or 16 bit, mono or
 // stereo) under assets/. Samples are kept as mono floats at the file's rate.
 //
-//   AudioClip* c = Assets::Load<AudioClip>("sounds/Btn.wav", error);
-//   float seconds = c->length();
-//   const std::vector<float>& s = c->samples();
+//   Result<AudioClip*> c = Assets::Load<AudioClip>("sounds/Btn.wav");
+//   float seconds = (*c)->length();
+//   const std::vector<float>& s = (*c)->samples();
 //
 // Loading reads the file and checks its header (a bad file is an error
 // then); the samples are decoded when they are first asked for, so that a

@@ -2,8 +2,8 @@
 // Sprites: pictures loaded from PNG files under assets/, drawn at 128 pixels
 // per world unit (or 64 for files named "NAME@64.png"), pivot at the centre.
 //
-//   Sprite* s = Assets::Load<Sprite>("sprites/cup.png", error);
-//   Vector2 size = s->worldSize();
+//   Result<Sprite*> s = Assets::Load<Sprite>("sprites/cup.png");  // an error names the file
+//   Vector2 size = (*s)->worldSize();
 //
 // Loading checks the file and reads its size; the pixels are decoded the
 // first time something draws them.

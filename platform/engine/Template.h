@@ -2,8 +2,8 @@
 // Object templates: an authored scene object (with children) kept as data and
 // copied into the scene on demand.
 //
-//   Template* t = Assets::Load<Template>("templates/SoundEffect.json", error);
-//   Ref<SceneObject> copy = t->Instantiate();   // active as authored; hooks run
+//   Result<Template*> t = Assets::Load<Template>("templates/SoundEffect.json");
+//   Ref<SceneObject> copy = (*t)->Instantiate();   // active as authored; hooks run
 //
 // The file holds one object in the scene-file form (see SceneLoader.h).
 
