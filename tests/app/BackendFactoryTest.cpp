@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "tests/app/ProgramRunTest.h"
 #include "tests/platform/RenderDisplay.h"
+#include "support/Succeeds.h"
 #if SLIME_HAS_SDL
 #include "platform/backend/desktop/DesktopBackend.h"
 #endif
@@ -33,7 +34,7 @@ TEST(BackendFactory, WithoutADisplayTheRunIsHeadlessWithTheFrameDuration) {
   App::Options o;
   o.frameDuration = 0.04f;
   Engine::Result<App::BackendChoice> c = App::MakeBackend(o);
-  ASSERT_TRUE(c) << c.error().message;
+  ASSERT_TRUE(Succeeds(c));
   EXPECT_TRUE(Headless(*c));
   EXPECT_FLOAT_EQ(c->backend->FrameDuration(), 0.04f);
   EXPECT_TRUE(c->finish());
@@ -66,11 +67,11 @@ TEST_P(BackendFactoryForced, StaysHeadlessWithoutTryingAWindow) {
   if (f.wav) o.wav = dir.File("run.wav");
   Engine::LogCapture log;
   Engine::Result<App::BackendChoice> c = App::MakeBackend(o);
-  ASSERT_TRUE(c) << c.error().message;
+  ASSERT_TRUE(Succeeds(c));
   EXPECT_TRUE(Headless(*c));
   EXPECT_TRUE(log.Lines().empty());
   Engine::Status finished = c->finish();
-  EXPECT_TRUE(finished) << finished.error().message;
+  EXPECT_TRUE(Succeeds(finished));
 }
 
 void PrintTo(const Forced& f, std::ostream* os) { *os << f.name; }
@@ -96,10 +97,10 @@ TEST(BackendFactory, FinishingWritesTheRecordings) {
   o.screenshots = dir.File("shots");
   o.wav = dir.File("run.wav");
   Engine::Result<App::BackendChoice> c = App::MakeBackend(o);
-  ASSERT_TRUE(c) << c.error().message;
+  ASSERT_TRUE(Succeeds(c));
   c->backend->Present();
   Engine::Status finished = c->finish();
-  ASSERT_TRUE(finished) << finished.error().message;
+  ASSERT_TRUE(Succeeds(finished));
   EXPECT_TRUE(std::ifstream(dir.File("shots/001-End.png")).good());
   EXPECT_TRUE(std::ifstream(dir.File("run.wav")).good());
 }
@@ -116,7 +117,7 @@ TEST(BackendFactory, ADisplayThatCannotBeOpenedFallsBackToHeadlessWithAWarning) 
     RenderDisplay::SystemAllocations quiet;
     c.emplace(App::MakeBackend(App::Options{}));
   }
-  ASSERT_TRUE(*c) << c->error().message;
+  ASSERT_TRUE(Succeeds(*c));
   EXPECT_TRUE(Headless(**c));
   EXPECT_TRUE(log.Contains("cannot open a window")) << testing::PrintToString(log.Texts());
   EXPECT_TRUE(log.Contains("running without a window"));
@@ -128,7 +129,7 @@ TEST(BackendFactory, WithADisplayTheGameOpensItsWindow) {
   if (!display.Open(why)) GTEST_SKIP() << why;
   RenderDisplay::SystemAllocations quiet;
   Engine::Result<App::BackendChoice> c = App::MakeBackend(App::Options{});
-  ASSERT_TRUE(c) << c.error().message;
+  ASSERT_TRUE(Succeeds(c));
   EXPECT_TRUE(c->windowed);
   EXPECT_NE(dynamic_cast<Backends::DesktopBackend*>(c->backend.get()), nullptr);
   EXPECT_TRUE(c->finish());

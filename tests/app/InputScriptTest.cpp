@@ -11,6 +11,7 @@
 #include "gameplay/SlimeProgram.h"
 #include "gameplay/SlimeWorld.h"
 #include "platform/engine/Input.h"
+#include "support/Succeeds.h"
 
 using namespace Engine;
 using namespace SlimeTest;
@@ -83,7 +84,7 @@ TEST(InputScriptParse, TheDocumentedCommandsParse) {
       "stretch Dragger 1.2 240\n"
       "tap Restart\n";
   Engine::Result<InputScript> s = InputScript::Parse("s.txt", text);
-  ASSERT_TRUE(s) << s.error().message;
+  ASSERT_TRUE(Succeeds(s));
   const auto& st = s->steps();
   ASSERT_EQ(st.size(), 10u);
   const ScriptStep::Kind kinds[] = {
@@ -127,7 +128,7 @@ TEST(InputScriptValidate, UnknownObjectNamesAreErrorsNamingTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Engine::Result<InputScript> s = InputScript::Parse("s.txt", c.text);
-    ASSERT_TRUE(s) << s.error().message;
+    ASSERT_TRUE(Succeeds(s));
     Engine::Status valid = s->Validate();
     EXPECT_EQ(valid.ok(), std::string(c.error).empty());
     if (*c.error && !valid) {
@@ -146,7 +147,7 @@ PointerLog Play(InputScript& s, int frames) {
   PointerLog log;
   for (int i = 0; i < frames && !s.Done(); ++i) {
     Engine::Status step = s.Tick();
-    EXPECT_TRUE(step) << step.error().message;
+    EXPECT_TRUE(Succeeds(step));
     if (Input::GetMouseButtonDown(0)) {
       log.edges.push_back("down");
       log.downAt.push_back(Input::mousePosition().XY());
@@ -165,7 +166,7 @@ TEST(InputScriptPlay, EveryReleaseIsSeenBeforeTheNextPress) {
     SlimeWorld w;
     w.Quiet();
     Engine::Result<InputScript> s = InputScript::Parse("s.txt", text);
-    ASSERT_TRUE(s) << s.error().message;
+    ASSERT_TRUE(Succeeds(s));
     PointerLog log = Play(*s, 60);
     EXPECT_TRUE(s->Done());
     EXPECT_EQ(log.edges, (Names{"down", "up", "down", "up"}));
@@ -181,7 +182,7 @@ TEST(InputScriptPlay, ADragPressesOnItsFromTargetAndDropsOnItsToTarget) {
     w.Frame();
     std::string text = "drag Water Cup+0.7,1.6 " + std::to_string(frames) + "\n";
     Engine::Result<InputScript> s = InputScript::Parse("s.txt", text);
-    ASSERT_TRUE(s) << s.error().message;
+    ASSERT_TRUE(Succeeds(s));
     Vector2 water = App::Gestures::ToScreen(w.Pos("Water"));
     PointerLog log = Play(*s, 100);
     ASSERT_EQ(log.downAt.size(), 1u);
@@ -195,7 +196,7 @@ TEST(InputScriptPlay, AWaitThatTimesOutIsAnErrorNamingTheLine) {
   SlimeWorld w;
   w.Quiet();  // nothing reveals the water
   Engine::Result<InputScript> s = InputScript::Parse("s.txt", "wait 2\nwait-active Water 10\n");
-  ASSERT_TRUE(s) << s.error().message;
+  ASSERT_TRUE(Succeeds(s));
   Engine::Status step;
   for (int i = 0; i < 40 && step; ++i) {
     step = s->Tick();
@@ -208,13 +209,13 @@ TEST(InputScriptPlay, AWaitThatTimesOutIsAnErrorNamingTheLine) {
 TEST(InputScriptPlay, TheFixtureScriptPlaysAWholeGame) {
   SlimeWorld w;
   Engine::Result<InputScript> s = InputScript::Load(Fixture("one-game.txt"));
-  ASSERT_TRUE(s) << s.error().message;
+  ASSERT_TRUE(Succeeds(s));
   Engine::Status valid = s->Validate();
-  ASSERT_TRUE(valid) << valid.error().message;
+  ASSERT_TRUE(Succeeds(valid));
   int frames = w.DriveUntil(
       [&] {
         Engine::Status step = s->Tick();
-        EXPECT_TRUE(step) << step.error().message;
+        EXPECT_TRUE(Succeeds(step));
       },
       [&] { return s->Done(); }, 4000);
   ASSERT_GT(frames, 0);

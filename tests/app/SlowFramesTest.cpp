@@ -40,7 +40,7 @@ protected:
     // the whole-game window test.
     quiet_ = std::make_unique<RenderDisplay::SystemAllocations>();
     auto created = Backends::DesktopBackend::Create();
-    ASSERT_TRUE(created) << created.error().message;
+    ASSERT_TRUE(Succeeds(created));
     window_ = std::move(*created);
     backend_ = std::make_unique<FixedFrames>(*window_, 0.035f);  // frames of 35 ms
     ASSERT_TRUE(Succeeds(Engine::Runtime::Start(0)));

@@ -82,7 +82,7 @@ TEST(WindowGame, AWholeGameIsPlayedWithTheMouseAndFingersFromTheWaterCupToTheRes
   if (!display.Open(why)) GTEST_SKIP() << why;
   RenderDisplay::SystemAllocations quiet;
   auto created = Backends::DesktopBackend::Create();
-  ASSERT_TRUE(created) << created.error().message;
+  ASSERT_TRUE(Succeeds(created));
   Backends::DesktopBackend* window = created->get();
   FixedFrames backend(*window, 1.0f / 60);  // not paced: full speed
 

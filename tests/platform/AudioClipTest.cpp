@@ -101,7 +101,7 @@ TEST(AudioClip, ThreadsAskingAtOnceGetOneDecoding) {
 TEST(AudioClip, SamplesReplacedInPlaceBeforeOrAfterTheFirstUse) {
   for (bool usedFirst : {false, true}) {
     auto loaded = AudioClip::FromWav("late", Wav(1, 16, 22050, {0x00, 0x40}));
-    ASSERT_TRUE(loaded) << loaded.error().message;
+    ASSERT_TRUE(Succeeds(loaded));
     AudioClip* clip = loaded->get();
     if (usedFirst) {
       ASSERT_EQ(clip->samples().size(), 1u);

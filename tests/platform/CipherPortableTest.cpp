@@ -55,7 +55,7 @@ TEST(PortableSha1, HandlesEveryLengthAroundTheBlockSize) {
     std::string longKey = RandomBytes(rng, 65 + n);
     // PBKDF2 with one iteration and 20 bytes is HMAC(password, salt || 1).
     Result<std::string> viaOpenSsl = Cipher::Default().Pbkdf2HmacSha1(longKey, message, 1, 20);
-    ASSERT_TRUE(viaOpenSsl) << viaOpenSsl.error().message;
+    ASSERT_TRUE(Succeeds(viaOpenSsl));
     EXPECT_EQ(Hex(PortableCipher::HmacSha1(longKey, message + std::string("\0\0\0\1", 4))), Hex(*viaOpenSsl)) << n;
   }
 }
@@ -84,7 +84,7 @@ TEST(PortableHmacSha1, MatchesRfc2202Vectors) {
 TEST(PortablePbkdf2, MatchesRfc6070Vectors) {
   for (const auto& c : CipherVectors::kPbkdf2) {
     Result<std::string> key = Portable().Pbkdf2HmacSha1(c.password, c.salt, c.iterations, c.length);
-    ASSERT_TRUE(key) << key.error().message;
+    ASSERT_TRUE(Succeeds(key));
     EXPECT_EQ(Hex(*key), c.key) << c.password << " / " << c.iterations;
   }
 }
@@ -100,10 +100,10 @@ TEST(PortablePbkdf2, RejectsZeroIterationsLikeOpenSsl) {
 TEST(PortableAesCbc, MatchesPublishedVectors) {
   for (const auto& c : CipherVectors::kAesCbc) {
     Result<std::string> out = Portable().AesCbcEncrypt(Unhex(c.key), Unhex(c.iv), Unhex(c.plain));
-    ASSERT_TRUE(out) << out.error().message;
+    ASSERT_TRUE(Succeeds(out));
     EXPECT_EQ(Hex(*out), c.cipher);
     Result<std::string> back = Portable().AesCbcDecrypt(Unhex(c.key), Unhex(c.iv), *out);
-    ASSERT_TRUE(back) << back.error().message;
+    ASSERT_TRUE(Succeeds(back));
     EXPECT_EQ(Hex(*back), c.plain);
   }
 }

@@ -32,7 +32,7 @@ protected:
     std::string why;
     if (!display_.Open(why)) GTEST_SKIP() << why;
     auto created = Backends::DesktopBackend::Create();
-    ASSERT_TRUE(created) << created.error().message;
+    ASSERT_TRUE(Succeeds(created));
     backend_ = std::move(*created);
   }
   void TearDown() override { backend_.reset(); }
