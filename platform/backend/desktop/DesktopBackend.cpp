@@ -210,16 +210,8 @@ void DesktopBackend::OnFinger(const SDL_TouchFingerEvent& f) {
   int ww = 0, wh = 0;
   Sdl::api.GetWindowSize(window_, &ww, &wh);
   float x = f.x * static_cast<float>(ww), y = f.y * static_cast<float>(wh);
-  auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                         [&](const Finger& g) { return g.sdlId == f.fingerId && !g.lifted; });
-  if (it != fingers_.end() && f.type == SDL_FINGERUP) {
-    it->lifted = true;  // where its last motion left it
-  } else if (it != fingers_.end()) {
-    it->x = x;
-    it->y = y;
-  } else if (f.type != SDL_FINGERUP) {
-    fingers_.push_back({f.fingerId, nextFingerId_++, x, y});
-  }
+  if (f.type == SDL_FINGERUP) fingers_.Lift(f.fingerId);  // where its last motion left it
+  else fingers_.Land(f.fingerId, x, y);                   // a motion of a finger not seen down lands it
 }
 
 void DesktopBackend::PollInput() {
@@ -230,16 +222,9 @@ void DesktopBackend::PollInput() {
 }
 
 void DesktopBackend::FeedInput() {
-  std::erase_if(fingers_, [](const Finger& f) { return f.lifted && f.fed && f.x == f.fedX && f.y == f.fedY; });
-  std::vector<std::pair<int, Engine::Vector2>> down;
-  if (!fingers_.empty()) {
-    for (Finger& f : fingers_) {
-      down.push_back({f.id, layout_.ToScreen(f.x, f.y)});
-      f.fed = true;
-      f.fedX = f.x;
-      f.fedY = f.y;
-    }
-  } else if (emulateKey_ || emulateButton_) {
+  std::vector<std::pair<int, Engine::Vector2>> down = fingers_.Take(
+      [&](double x, double y) { return layout_.ToScreen(static_cast<float>(x), static_cast<float>(y)); });
+  if (down.empty() && (emulateKey_ || emulateButton_)) {
     // Finger 0 is the mouse, finger 1 its mirror image: a two-finger stretch with one hand.
     Engine::Vector2 p = layout_.ToScreen(mouseX_, mouseY_);
     down.push_back({0, p});

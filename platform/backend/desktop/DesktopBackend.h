@@ -32,6 +32,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Mute.h"
 #include "platform/backend/FrameClock.h"
+#include "platform/backend/Fingers.h"
 #include "platform/backend/PointerFeed.h"
 #include "platform/backend/desktop/SdlAudioOutput.h"
 #include "platform/backend/desktop/SdlLibrary.h"
@@ -104,19 +105,7 @@ private:
   float mouseX_ = 0, mouseY_ = 0;
   PointerFeed pointer_;
   bool emulateKey_ = false, emulateButton_ = false;
-  // A finger is down until the game has seen it where it was lifted: one
-  // lifted between two frames after moving (or landing) is fed down at its
-  // last point for one more frame.
-  struct Finger {
-    SDL_FingerID sdlId;
-    int id;
-    float x, y;  // window points
-    bool lifted = false;
-    bool fed = false;        // the game has seen it down
-    float fedX = 0, fedY = 0;  // where the game saw it last
-  };
-  std::vector<Finger> fingers_;
-  int nextFingerId_ = 2;  // 0 and 1 are the emulated fingers
+  Fingers fingers_{2};  // in window points; 0 and 1 are the emulated fingers
 
   std::string screenshotPath_, screenshotError_;
 };

@@ -2,7 +2,6 @@
 
 #include <emscripten/html5.h>
 
-#include <algorithm>
 
 #include "platform/engine/Log.h"
 
@@ -53,14 +52,11 @@ void WebInput::OnTouch(int type, const EmscriptenTouchEvent& e) {
     const EmscriptenTouchPoint& t = e.touches[i];
     if (!t.isChanged) continue;
     double x = static_cast<double>(t.clientX) - left_, y = static_cast<double>(t.clientY) - top_;
-    auto it = std::find_if(fingers_.begin(), fingers_.end(),
-                           [&](const Finger& f) { return f.browserId == t.identifier && !f.lifted; });
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (it == fingers_.end()) fingers_.push_back({t.identifier, nextFingerId_++, x, y});
-    } else if (it != fingers_.end()) {
-      it->x = x;
-      it->y = y;
-      if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) it->lifted = true;
+      fingers_.Land(t.identifier, x, y);
+    } else {
+      fingers_.Move(t.identifier, x, y);
+      if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) fingers_.Lift(t.identifier);
     }
   }
 }
@@ -74,18 +70,8 @@ void WebInput::OnMouse(int type, const EmscriptenMouseEvent& e) {
 }
 
 void WebInput::Feed(const PageLayout& layout) {
-  // A finger is down until the game has seen it where it was lifted; one
-  // lifted before the game ever saw it, or after moving since the game last
-  // saw it, is reported down at its last point this frame and lifted the next.
-  std::erase_if(fingers_, [](const Finger& f) { return f.lifted && f.fed && f.x == f.fedX && f.y == f.fedY; });
-  std::vector<std::pair<int, Engine::Vector2>> down;
-  for (Finger& f : fingers_) {
-    down.push_back({f.id, layout.ToScreen(f.x, f.y)});
-    f.fed = true;
-    f.fedX = f.x;
-    f.fedY = f.y;
-  }
-  pointer_.Feed(down, layout.ToScreen(mouseX_, mouseY_));
+  pointer_.Feed(fingers_.Take([&](double x, double y) { return layout.ToScreen(x, y); }),
+                layout.ToScreen(mouseX_, mouseY_));
 }
 
 }  // namespace Backends

@@ -16,8 +16,7 @@
 // kept from the browser's default handling (scrolling, zooming, emulated
 // mouse events).
 
-#include <vector>
-
+#include "platform/backend/Fingers.h"
 #include "platform/backend/PointerFeed.h"
 #include "platform/backend/web/PageLayout.h"
 
@@ -46,17 +45,7 @@ public:
   void OnMouse(int type, const EmscriptenMouseEvent& e);
 
 private:
-  struct Finger {
-    long browserId;
-    int id;
-    double x, y;        // CSS pixels on the canvas
-    bool lifted = false;
-    bool fed = false;   // the game has seen it down at least once
-    double fedX = 0, fedY = 0;  // where the game saw it last
-  };
-
-  std::vector<Finger> fingers_;
-  int nextFingerId_ = 0;
+  Fingers fingers_{0};  // in CSS pixels on the canvas
   double mouseX_ = 0, mouseY_ = 0;
   PointerFeed pointer_;
   double left_ = 0, top_ = 0;
