@@ -1,5 +1,6 @@
 #pragma once
-// The JavaScript side of the web backend (library_slime.js, linked with
+// The JavaScript side of the web backend (library_slime.js and, for the
+// saved data, library_storage.js, linked with
 // --js-library): the canvas, images, Web Audio, the saved-data store and the
 // page's life cycle. Only the web backend and the web program call these.
 //

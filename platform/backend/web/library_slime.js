@@ -1,8 +1,8 @@
 // The JavaScript half of the web backend (declared in WebBridge.h), linked
 // with --js-library. It draws on the page's 2D canvas, has the browser draw
 // the sprites' pictures (vector art, WebP or PNG), plays the mixer's samples through Web Audio,
-// keeps the persistent data directory in IndexedDB and reports the page's
-// life cycle to the program.
+// and reports the page's life cycle to the program. The persistent data
+// directory's IndexedDB side is library_storage.js.
 //
 // The page may show a loading indicator with id "loading"; it is hidden when
 // the first frame has been drawn. Statistics for scripts driving the page
@@ -24,7 +24,6 @@ var SlimeWebLibrary = {
     images: {},        // file path -> decoded picture
     sprites: {},       // sprite id -> {image, tinted: Map}
     audio: null,
-    storage: {path: null, dirty: false, syncing: false, again: false},
     warned: {},
 
     warnOnce: function(key, text) {
@@ -327,25 +326,6 @@ var SlimeWebLibrary = {
       events.forEach(function(name) { document.addEventListener(name, start, true); });
     },
 
-    // Marks the store changed whenever the program writes below its path.
-    trackWrites: function(root) {
-      var under = function(path) { return typeof path === 'string' && (path === root || path.indexOf(root + '/') === 0); };
-      var mark = function() {
-        SlimeWeb.storage.dirty = true;
-        SlimeWeb.stats().storagePending = true;
-      };
-      ['write', 'rename', 'unlink', 'rmdir', 'mkdir', 'truncate', 'ftruncate'].forEach(function(name) {
-        var original = FS[name];
-        if (typeof original !== 'function') return;
-        FS[name] = function(a, b) {
-          var result = original.apply(this, arguments);
-          var path = name === 'ftruncate' ? (FS.getStream(a) || {}).path : (a && a.path !== undefined ? a.path : a);
-          if (under(path) || (name === 'rename' && under(b))) mark();
-          return result;
-        };
-      });
-    },
-
     // Where the data file keeps the sounds' empty stand-ins, and where the
     // site keeps the sounds themselves (NAME.wav there, NAME.mp3 here).
     soundDir: '/assets/sounds',
@@ -464,31 +444,9 @@ var SlimeWebLibrary = {
       return missing;
     },
 
-    sync: function() {
-      var s = SlimeWeb.storage;
-      if (!s.path) return;
-      if (s.syncing) {
-        s.again = true;
-        return;
-      }
-      s.dirty = false;
-      s.syncing = true;
-      FS.syncfs(false, function(err) {
-        s.syncing = false;
-        if (err) console.error('slime: cannot save the data to IndexedDB: ' + err);
-        var stats = SlimeWeb.stats();
-        stats.syncs = (stats.syncs || 0) + 1;
-        if (s.again || s.dirty) {
-          s.again = false;
-          SlimeWeb.sync();
-        } else {
-          stats.storagePending = false;
-        }
-      });
-    },
   },
 
-  slime_web_prepare__deps: ['$SlimeWeb', '$FS', '$IDBFS'],
+  slime_web_prepare__deps: ['$SlimeWeb', '$SlimeStorage', '$FS'],
   slime_web_prepare: function(dataPathPtr, spriteDirPtr) {
     var dataPath = UTF8ToString(dataPathPtr), spriteDir = UTF8ToString(spriteDirPtr);
     var marks = SlimeWeb.stats().marks;
@@ -496,28 +454,7 @@ var SlimeWebLibrary = {
     SlimeWeb.context();
     SlimeWeb.listenForGesture();
 
-    var storage = new Promise(function(resolve) {
-      if (typeof IDBFS === 'undefined' || typeof indexedDB === 'undefined') {
-        SlimeWeb.warnOnce('idb', 'slime: no IndexedDB; saved data lasts until the page is left');
-        resolve();
-        return;
-      }
-      try {
-        FS.mkdirTree(dataPath);
-        FS.mount(IDBFS, {}, dataPath);
-      } catch (e) {
-        console.error('slime: cannot mount the saved data at ' + dataPath + ': ' + e);
-        resolve();
-        return;
-      }
-      FS.syncfs(true, function(err) {
-        if (err) console.error('slime: cannot read the saved data from IndexedDB: ' + err);
-        SlimeWeb.storage.path = dataPath;
-        SlimeWeb.trackWrites(dataPath);
-        marks.storage = performance.now();
-        resolve();
-      });
-    });
+    var storage = SlimeStorage.start(dataPath, SlimeWeb.stats());
 
     var names = [];
     try {
@@ -675,12 +612,6 @@ var SlimeWebLibrary = {
     stats.audioSamples = (stats.audioSamples || 0) + count;
     if (!(stats.audioPeak >= peak)) stats.audioPeak = peak;
     a.push(samples);
-  },
-
-  slime_web_storage_sync__deps: ['$SlimeWeb'],
-  slime_web_storage_sync: function(now) {
-    var s = SlimeWeb.storage;
-    if (s.dirty || now) SlimeWeb.sync();
   },
 
   slime_web_log: function(level, textPtr) {
