@@ -49,7 +49,7 @@ bool Monetization::isRewardVideoAvaiable() {
 }
 
 void Monetization::Show(const std::vector<AdType>& types) {
-  auto snapshot = onShowingAds.list_.Load();
+  auto snapshot = onShowingAds.Handlers();
   if (snapshot->empty()) {
     Engine::Log::Info("Ads Not Found!");
     return;
@@ -59,12 +59,12 @@ void Monetization::Show(const std::vector<AdType>& types) {
 }
 
 void Monetization::Hide(const std::vector<AdType>& types) {
-  auto snapshot = onHidingAds.list_.Load();
+  auto snapshot = onHidingAds.Handlers();
   for (const auto& h : *snapshot) Guarded("Hide", h.name, [&] { h.call(types); });
 }
 
 void Monetization::ShowVideo() {
-  auto snapshot = onVideoShowing.list_.Load();
+  auto snapshot = onVideoShowing.Handlers();
   if (snapshot->empty()) {
     Engine::Log::Info("Video Ads Not Found!");
     return;
@@ -75,7 +75,7 @@ void Monetization::ShowVideo() {
 
 void Monetization::ShowRewardVideo(const AdCallback& onCompleted, const AdCallback& onSkipped,
                                    const AdCallback& onCancelled) {
-  auto snapshot = onRewardVideoShowing.list_.Load();
+  auto snapshot = onRewardVideoShowing.Handlers();
   if (snapshot->empty()) {
     Engine::Log::Info("Video Reward Ads Not Found!");
     return;

@@ -15,7 +15,7 @@
 //   Monetization::onRewardVideoValidate.Subscribe(&IsLoaded, "AdMob");   // add
 //   Monetization::onVideoValidate.Replace(&VideoAds::isVideoAvaiable);    // replace all
 //
-// Every list may be changed from any thread (see HandlerList.h); requests
+// Every list may be changed from any thread (see framework/HandlerList.h); requests
 // run on the main thread and work on the list they read at their start.
 // The lists live for the process and are empty at start.
 //
@@ -33,9 +33,9 @@
 #include <utility>
 #include <vector>
 
+#include "framework/HandlerList.h"
 #include "framework/Singletons.h"
 #include "monetization/AdTypes.h"
-#include "monetization/HandlerList.h"
 
 namespace Vesk {
 
@@ -47,24 +47,7 @@ class Monetization;
 // A facade event: others may only subscribe and unsubscribe; the facade
 // alone calls the handlers.
 template <class Signature>
-class FacadeEvent {
-public:
-  using List = HandlerList<Signature>;
-  using Token = typename List::Token;
-  using Pointer = typename List::Pointer;
-
-  template <class F>
-  Token Subscribe(F&& f, std::string name = {}) {
-    return list_.Subscribe(std::forward<F>(f), std::move(name));
-  }
-  bool Unsubscribe(Token token) { return list_.Unsubscribe(token); }
-  bool Unsubscribe(Pointer pointer) { return list_.Unsubscribe(pointer); }
-  std::size_t Count() const { return list_.Count(); }
-
-private:
-  friend class Monetization;
-  List list_;
-};
+using FacadeEvent = Event<Monetization, Signature>;
 
 using ShowAdsHandler = void(const std::vector<AdType>& types);
 using VideoHandler = void();

@@ -11,13 +11,13 @@
 // OnApplicationQuit it raises onQuit; the handlers run on the main thread in
 // subscription order and save synchronously, so every registered file is
 // written when the notification returns. Subscribing and unsubscribing are
-// safe from any thread (FileEvent.h). openedFiles only grows.
+// safe from any thread (framework/HandlerList.h). openedFiles only grows.
 
 #include <string>
 #include <vector>
 
 #include "framework/Singletons.h"
-#include "persistence/FileEvent.h"
+#include "framework/HandlerList.h"
 
 namespace Vesk {
 
@@ -29,8 +29,8 @@ public:
   static constexpr const char* kPauseEvent = "OnApplicationPause(bool)";
   static constexpr const char* kQuitEvent = "OnApplicationQuit";
 
-  FileEvent<bool> onPause;
-  FileEvent<> onQuit;
+  Event<FileDelegate, void(bool)> onPause;
+  Event<FileDelegate, void()> onQuit;
   std::vector<std::string> openedFiles;
 
   void OnApplicationPause(bool paused) override;

@@ -13,6 +13,7 @@
 #include "persistence/FileDelegate.h"
 
 using Vesk::FileDelegate;
+using Token = decltype(FileDelegate::onQuit)::Token;
 
 TEST(FileEvent, HandlersRunInSubscriptionOrderUntilUnsubscribed) {
   FileDelegate* d = FileDelegate::instance();
@@ -25,7 +26,7 @@ TEST(FileEvent, HandlersRunInSubscriptionOrderUntilUnsubscribed) {
   EXPECT_EQ(calls, (std::vector<int>{1, 2, -1, -2}));
   EXPECT_TRUE(d->onPause.Unsubscribe(a));
   EXPECT_FALSE(d->onPause.Unsubscribe(a));
-  EXPECT_FALSE(d->onPause.Unsubscribe(0));
+  EXPECT_FALSE(d->onPause.Unsubscribe(Token{0}));
   calls.clear();
   d->OnApplicationPause(true);
   EXPECT_EQ(calls, std::vector<int>{2});
@@ -39,7 +40,7 @@ TEST(FileEvent, HandlersRunInSubscriptionOrderUntilUnsubscribed) {
 TEST(FileEvent, UnsubscribingDuringARaise) {
   FileDelegate* d = FileDelegate::instance();
   int first = 0, second = 0;
-  Vesk::FileEvent<>::Token self = 0;
+  Token self = 0;
   self = d->onQuit.Subscribe([&] {
     ++first;
     d->onQuit.Unsubscribe(self);
@@ -64,7 +65,7 @@ TEST(FileEvent, ConcurrentChangesAreNeverLost) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       while (!go) std::this_thread::yield();
-      std::vector<Vesk::FileEvent<>::Token> tokens;
+      std::vector<Token> tokens;
       for (int i = 0; i < kEach; ++i) {
         int id = t * kEach + i;
         tokens.push_back(d->onQuit.Subscribe([&, id] {

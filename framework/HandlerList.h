@@ -1,5 +1,6 @@
 #pragma once
-// A list of handlers of one shape that may be changed from any thread.
+// Lists of handlers of one shape that may be changed from any thread, and
+// the events built on them.
 //
 //   HandlerList<void(const std::vector<AdType>&)> list;
 //   list.Subscribe(&AdMob::Show, "AdMob");        // identity: the function
@@ -18,6 +19,13 @@
 // is identified by its address, so subscribing it twice and unsubscribing it
 // once leaves one subscription. Any other callable is identified only by the
 // token its Subscribe returned. Empty callables are ignored (token 0).
+//
+// An Event<Owner, Signature> is a HandlerList that others may only subscribe
+// to and unsubscribe from; its Owner alone reads the handlers and calls them:
+//
+//   class FileDelegate { public: Event<FileDelegate, void(bool)> onPause; ... };
+//   d->onPause.Subscribe([](bool paused) { ... });     // anyone, any thread
+//   for (const auto& h : *onPause.Handlers()) h.call(paused);   // FileDelegate only
 
 #include <atomic>
 #include <cstddef>
@@ -135,6 +143,28 @@ private:
 
   AtomicList<Handler> list_;
   static inline std::atomic<Token> nextToken_{1};
+};
+
+template <class Owner, class Signature>
+class Event {
+public:
+  using List = HandlerList<Signature>;
+  using Token = typename List::Token;
+  using Pointer = typename List::Pointer;
+
+  template <class F>
+  Token Subscribe(F&& f, std::string name = {}) {
+    return list_.Subscribe(std::forward<F>(f), std::move(name));
+  }
+  bool Unsubscribe(Token token) { return list_.Unsubscribe(token); }
+  bool Unsubscribe(Pointer pointer) { return list_.Unsubscribe(pointer); }
+  std::size_t Count() const { return list_.Count(); }
+
+private:
+  friend Owner;
+  // The handlers subscribed now, in subscription order; never null.
+  typename List::Snapshot Handlers() const { return list_.Load(); }
+  List list_;
 };
 
 }  // namespace Vesk
