@@ -7,28 +7,36 @@
 //     the first load of a browser and the median of the following ones)
 //   - the same through a slow 4G link (1.6 Mbit/s down, 750 kbit/s up, 150 ms
 //     round trip; CDP network emulation) with the CPU slowed 4x, and in those
-//     loads the long tasks (over 50 ms) on the main thread up to 30 frames in:
-//     the longest and the blocking time (the sum of what each runs over 50 ms)
-//   - frame time during an autoplayed game (?autoplay=1, the sound started by
-//     a tap): median and 95th percentile of the work each frame does (the
-//     frame callback: game step, drawing calls, audio mixing), not the
-//     display's refresh interval
-//   - frame interval (requestAnimationFrame to requestAnimationFrame) of an
-//     autoplayed game on a 390x844 phone at 3x density with the CPU slowed
-//     4x: what a slow phone shows
+//     loads the long tasks (over 50 ms) on the main thread between the
+//     page's first paint and its first frame
+//   - whole games played by touch (web/tests/touchplay.mjs, as the browser
+//     tests play them) on a 390x844 phone at 3x density with the CPU slowed
+//     4x: the frame interval (requestAnimationFrame to requestAnimationFrame:
+//     what the phone shows) median, p95, p99 and worst, and the share of
+//     frames over two refreshes; the game's work per frame (the frame
+//     callback: game step, drawing calls, audio mixing); the long tasks
+//     during the start (navigation to first frame) and during play; the
+//     frames drawn with a picture missing, and which pictures
 //
-//   node bench.mjs [--runs N] [--games N] [--json FILE]
+//   node bench.mjs [--runs N] [--games N] [--json FILE] [--profile FILE]
 //
-// Goals: fetched at most 400 KB with brotli, first frame at most 1 s (2.5 s
-// on slow 4G), frame work median at most 4 ms, slow-phone frame interval
-// median at most 17.5 ms and p95 at most 33 ms, no start-up task over 50 ms
-// (median of the loads' longest); the exit status is 1 when
-// one is missed. Settings as for the browser tests (tests/support.mjs).
+// --runs: slow-4G loads (default 5); --games: games by touch, each in a
+// fresh page (default 3); --profile: a CPU profile of the first game's play
+// (.cpuprofile, for the browser's developer tools).
+//
+// Goals: fetched at most 400 KB with brotli; first frame at most 1 s (2 s
+// on slow 4G with the CPU slowed, and no task over 50 ms from the first
+// paint to it); in play, frame interval p95 at most 17.5 ms, p99 at most
+// 33.4 ms, none over 50 ms, no long task, no frame with a picture missing.
+// The figures are medians over the runs (the worst: the worst run's). The
+// exit status is 1 when a goal is missed. Settings as for the browser tests
+// (tests/support.mjs).
 
 import fs from 'node:fs';
 import path from 'node:path';
 
 import { launchChromium, openPhone, serveSite, siteBuild, siteDir } from './tests/support.mjs';
+import { playOneGame } from './tests/touchplay.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -36,20 +44,22 @@ const option = (name, fallback) => {
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
 };
 const runs = Math.max(1, Number(option('--runs', 5)));
-const games = Math.max(1, Number(option('--games', 1)));
+const games = Math.max(1, Number(option('--games', 3)));
 const jsonOut = option('--json', null);
+const profileOut = option('--profile', null);
 
 const goals = {
   brotliBytes: 400 * 1024,
   firstFrameMs: 1000,
-  slowFirstFrameMs: 2500,
-  medianFrameMs: 4,
-  slowIntervalMedianMs: 17.5,
-  slowIntervalP95Ms: 33,
-  longestStartTaskMs: 50,
+  slowFirstFrameMs: 2000,
+  startTaskMs: 50,
+  intervalP95Ms: 17.5,
+  intervalP99Ms: 33.4,
+  intervalWorstMs: 50,
 };
 const slow4g = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const slowPhone = { width: 390, height: 844, deviceScaleFactor: 3 };
+const longTask = 50;
 
 function quantile(sorted, q) {
   if (!sorted.length) return NaN;
@@ -77,18 +87,100 @@ const sent = (name, kind) => Math.min(sizes[name].bytes, sizes[name][kind] || In
 const brotliBytes = fetched.reduce((n, f) => n + sent(f, 'brotli'), 0);
 const gzipBytes = fetched.reduce((n, f) => n + sent(f, 'gzip'), 0);
 
-// Frame intervals in the page from the moment this runs, for `ms` of play.
-function intervals(phone, ms) {
-  return phone.page.evaluate((length) => new Promise((resolve) => {
-    const times = [];
-    const end = performance.now() + length;
-    const tick = (t) => {
-      times.push(t);
-      if (t < end) requestAnimationFrame(tick);
-      else resolve(times.slice(1).map((v, i) => v - times[i]));
-    };
+// Runs in the page before its own scripts: keeps the long tasks (start and
+// length) and the time of every animation frame.
+function watchPage() {
+  window.benchLongTasks = [];
+  window.benchFrames = [];
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.benchLongTasks.push([e.startTime, e.duration]);
+  }).observe({ type: 'longtask', buffered: true });
+  const tick = (t) => {
+    window.benchFrames.push(t);
     requestAnimationFrame(tick);
-  }), ms);
+  };
+  requestAnimationFrame(tick);
+}
+
+const throttle = (network) => async (cdp) => {
+  if (network) {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', slow4g);
+  }
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+};
+
+// The long tasks (their lengths) that overlap [from, to].
+const tasksIn = (tasks, from, to) => tasks.filter(([s, d]) => s + d > from && s < to).map(([, d]) => d);
+
+// Navigation to first frame through a slow 4G link, CPU slowed 4x, and the
+// long tasks between the first paint and the first frame.
+async function slowStart(browser, url) {
+  const phone = await openPhone(browser, url, { init: watchPage, setup: throttle(true) });
+  await phone.waitForEvent('ready', 120000);
+  await phone.page.waitForFunction(() => Module.slimeStats.firstFrameMs !== null, null, { timeout: 120000 });
+  await phone.frames(10);
+  const r = await phone.page.evaluate(() => ({
+    firstFrame: Module.slimeStats.firstFrameMs,
+    firstPaint: (performance.getEntriesByName('first-paint')[0] || { startTime: 0 }).startTime,
+    tasks: window.benchLongTasks,
+  }));
+  await phone.page.context().close();
+  return { firstFrameMs: r.firstFrame, firstPaintMs: r.firstPaint, tasksMs: tasksIn(r.tasks, r.firstPaint, r.firstFrame) };
+}
+
+// One whole game by touch on the slow phone, in a fresh page.
+async function slowGame(browser, url, profile) {
+  const phone = await openPhone(browser, url, { viewport: slowPhone, init: watchPage, setup: throttle(false) });
+  await phone.waitForEvent('ready', 60000);
+  await phone.waitShown('Water', { touchable: true });
+  if (profile) {
+    await phone.cdp.send('Profiler.enable');
+    await phone.cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await phone.cdp.send('Profiler.start');
+  }
+  const from = await phone.page.evaluate(() => performance.now());
+  const done = await playOneGame(phone);
+  const to = await phone.page.evaluate(() => performance.now());
+  if (profile) {
+    const { profile: p } = await phone.cdp.send('Profiler.stop');
+    fs.writeFileSync(profile, JSON.stringify(p));
+  }
+  const r = await phone.page.evaluate(([a, b]) => {
+    const s = Module.slimeStats;
+    return {
+      firstFrame: s.firstFrameMs,
+      frames: window.benchFrames.filter((t) => t >= a && t <= b),
+      work: s.frameTimes.slice(1),
+      tasks: window.benchLongTasks,
+      missingFrames: s.missingFrames,
+      missingPictures: s.missingPictures,
+      canvas: [document.getElementById('canvas').width, document.getElementById('canvas').height],
+    };
+  }, [from, to]);
+  const errors = phone.logs.filter((l) => l.type === 'error').map((l) => l.text).concat(phone.errors);
+  await phone.page.context().close();
+  const intervals = r.frames.slice(1).map((t, i) => t - r.frames[i]).sort((a, b) => a - b);
+  const work = [...r.work].sort((a, b) => a - b);
+  return {
+    done,
+    canvas: r.canvas,
+    frames: intervals.length,
+    interval: {
+      median: quantile(intervals, 0.5),
+      p95: quantile(intervals, 0.95),
+      p99: quantile(intervals, 0.99),
+      worst: intervals[intervals.length - 1],
+      overTwoShare: intervals.filter((v) => v > 33.4).length / intervals.length,
+      over50: intervals.filter((v) => v > 50).length,
+    },
+    work: { median: quantile(work, 0.5), p95: quantile(work, 0.95), worst: work[work.length - 1] },
+    startTasksMs: tasksIn(r.tasks, 0, r.firstFrame),
+    playTasksMs: tasksIn(r.tasks, from, to),
+    missingFrames: r.missingFrames,
+    missingPictures: r.missingPictures,
+    errors,
+  };
 }
 
 const site = await serveSite();
@@ -105,82 +197,39 @@ try {
     await phone.page.context().close();
   }
 
-  // Navigation to first frame through a slow 4G link, CPU slowed 4x; and
-  // the start-up's long tasks on the main thread (up to 30 frames in).
-  const slowFirst = [];
-  const longTasks = [];
-  for (let i = 0; i < runs; i++) {
-    const phone = await openPhone(browser, site.url + '/', {
-      init: () => {
-        window.benchLongTasks = [];
-        new PerformanceObserver((list) => {
-          for (const e of list.getEntries()) window.benchLongTasks.push(e.duration);
-        }).observe({ type: 'longtask' });
-      },
-      setup: async (cdp) => {
-        await cdp.send('Network.enable');
-        await cdp.send('Network.emulateNetworkConditions', slow4g);
-        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-      },
-    });
-    await phone.waitForEvent('ready', 120000);
-    await phone.page.waitForFunction(() => Module.slimeStats.firstFrameMs !== null, null, { timeout: 120000 });
-    slowFirst.push(await phone.page.evaluate(() => Module.slimeStats.firstFrameMs));
-    await phone.frames(30);
-    longTasks.push(await phone.page.evaluate(() => window.benchLongTasks));
-    await phone.page.context().close();
-  }
+  const slowStarts = [];
+  for (let i = 0; i < runs; i++) slowStarts.push(await slowStart(browser, site.url + '/'));
 
-  // Frame intervals of an autoplayed game on a slow phone.
-  const slow = await openPhone(browser, `${site.url}/?autoplay=1&games=${games}`, { viewport: slowPhone });
-  await slow.waitForEvent('ready');
-  await slow.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  await slow.frames(30);
-  const slowIntervals = await intervals(slow, 20000);
-  const slowCanvas = await slow.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-  const slowErrors = slow.logs.filter((l) => l.type === 'error').map((l) => l.text).concat(slow.errors);
-  await slow.page.context().close();
+  const played = [];
+  for (let i = 0; i < games; i++) played.push(await slowGame(browser, site.url + '/', i === 0 ? profileOut : null));
 
-  // Frame times through whole autoplayed games.
-  const phone = await openPhone(browser, `${site.url}/?autoplay=1&games=${games}`);
-  await phone.waitForEvent('ready');
-  // A tap starts the sound (autoplay ignores the page's touches), so that
-  // the frames mix audio as a player's do.
-  await phone.tap({ x: 5, y: 5 });
-  await phone.page.waitForFunction(() => Module.slimeStats.audioSamples > 0, null, { timeout: 10000 });
-  await phone.waitForEvent('autoplay-done', 60000 * 3 * games);
-  const stats = await phone.page.evaluate(() => ({
-    frameTimes: Module.slimeStats.frameTimes.slice(1),
-    frames: Module.slimeStats.frames,
-  }));
-  const errors = phone.logs.filter((l) => l.type === 'error').map((l) => l.text).concat(phone.errors, slowErrors);
-  await phone.page.context().close();
-
-  const sorted = [...stats.frameTimes].sort((a, b) => a - b);
-  const slowSorted = [...slowIntervals].sort((a, b) => a - b);
+  const med = (f) => median(played.map(f));
   result = {
     download: { fetchedBrotliBytes: brotliBytes, fetchedGzipBytes: gzipBytes, fetched, files: sizes },
     firstFrameMs: { cold: firstFrames[0], warmMedian: median(firstFrames.slice(1)), all: firstFrames },
-    slow4gFirstFrameMs: { median: median(slowFirst), all: slowFirst },
-    startLongTasksMs: {
-      longest: median(longTasks.map((t) => Math.max(0, ...t))),
-      blocking: median(longTasks.map((t) => t.reduce((sum, d) => sum + Math.max(0, d - 50), 0))),
-      all: longTasks,
+    slow4g: {
+      firstFrameMedianMs: median(slowStarts.map((s) => s.firstFrameMs)),
+      longestTaskMedianMs: median(slowStarts.map((s) => Math.max(0, ...s.tasksMs))),
+      runs: slowStarts,
     },
-    slowPhoneIntervalMs: {
-      canvas: slowCanvas,
-      frames: slowIntervals.length,
-      median: quantile(slowSorted, 0.5),
-      p95: quantile(slowSorted, 0.95),
-      max: slowSorted[slowSorted.length - 1],
+    play: {
+      canvas: played[0].canvas,
+      interval: {
+        median: med((g) => g.interval.median),
+        p95: med((g) => g.interval.p95),
+        p99: med((g) => g.interval.p99),
+        worst: Math.max(...played.map((g) => g.interval.worst)),
+        overTwoShare: med((g) => g.interval.overTwoShare),
+        over50: med((g) => g.interval.over50),
+      },
+      work: { median: med((g) => g.work.median), p95: med((g) => g.work.p95), worst: Math.max(...played.map((g) => g.work.worst)) },
+      startTasks: med((g) => g.startTasksMs.length),
+      playTasks: med((g) => g.playTasksMs.length),
+      longestPlayTaskMs: Math.max(0, ...played.flatMap((g) => g.playTasksMs)),
+      missingFrames: med((g) => g.missingFrames),
+      games: played,
     },
-    frameMs: {
-      frames: stats.frames,
-      median: quantile(sorted, 0.5),
-      p95: quantile(sorted, 0.95),
-      max: sorted[sorted.length - 1],
-    },
-    errors,
+    errors: played.flatMap((g) => g.errors),
   };
 } finally {
   await browser.close();
@@ -188,6 +237,7 @@ try {
 }
 
 const kb = (n) => (n / 1024).toFixed(1) + ' KB';
+const ms = (v) => v.toFixed(1);
 console.log('size (raw, brotli, gzip; * fetched by the page):');
 for (const [name, f] of Object.entries(sizes)) {
   console.log(`  ${fetched.includes(name) ? '*' : ' '} ${name.padEnd(28)} ${String(f.bytes).padStart(8)} ${String(f.brotli).padStart(8)} ${String(f.gzip).padStart(8)}`);
@@ -195,18 +245,22 @@ for (const [name, f] of Object.entries(sizes)) {
 console.log(`  fetched: ${kb(brotliBytes)} with brotli, ${kb(gzipBytes)} with gzip (goal <= ${kb(goals.brotliBytes)} with brotli)`);
 const ff = result.firstFrameMs;
 console.log(`first frame: ${ff.warmMedian.toFixed(0)} ms median of ${runs} loads, ${ff.cold.toFixed(0)} ms on the browser's first (goal <= ${goals.firstFrameMs} ms)`);
-const sf = result.slow4gFirstFrameMs;
-console.log(`first frame on slow 4G, CPU 4x slower: ${sf.median.toFixed(0)} ms median of ${runs} (${sf.all.map((v) => v.toFixed(0)).join(', ')}) (goal <= ${goals.slowFirstFrameMs} ms)`);
-const lt = result.startLongTasksMs;
-console.log(`start-up long tasks on slow 4G, CPU 4x slower: longest ${lt.longest.toFixed(0)} ms, blocking ${lt.blocking.toFixed(0)} ms (medians of ${runs}; ${lt.all.map((t) => t.map((d) => d.toFixed(0)).join('/') || '-').join(', ')}) (goal longest <= ${goals.longestStartTaskMs} ms)`);
-const fm = result.frameMs;
-console.log(`frame time:  median ${fm.median.toFixed(2)} ms, p95 ${fm.p95.toFixed(2)} ms, max ${fm.max.toFixed(1)} ms over ${fm.frames} frames of ${games} autoplayed game(s) (goal median <= ${goals.medianFrameMs} ms)`);
-const si = result.slowPhoneIntervalMs;
-console.log(`frame interval at ${slowPhone.width}x${slowPhone.height}x${slowPhone.deviceScaleFactor}, CPU 4x slower (canvas ${si.canvas.join('x')}): median ${si.median.toFixed(1)} ms, p95 ${si.p95.toFixed(1)} ms, max ${si.max.toFixed(1)} ms over ${si.frames} frames (goal median <= ${goals.slowIntervalMedianMs}, p95 <= ${goals.slowIntervalP95Ms} ms)`);
+const sf = result.slow4g;
+console.log(`first frame on slow 4G, CPU 4x slower: ${sf.firstFrameMedianMs.toFixed(0)} ms median of ${runs} (${sf.runs.map((r) => r.firstFrameMs.toFixed(0)).join(', ')}) (goal <= ${goals.slowFirstFrameMs} ms)`);
+console.log(`  long tasks from first paint to first frame: longest ${sf.longestTaskMedianMs.toFixed(0)} ms median (${sf.runs.map((r) => r.tasksMs.map((d) => d.toFixed(0)).join('/') || '-').join(', ')}) (goal none over ${goals.startTaskMs} ms)`);
+const p = result.play, iv = p.interval;
+console.log(`${games} game(s) by touch at ${slowPhone.width}x${slowPhone.height}x${slowPhone.deviceScaleFactor}, CPU 4x slower (canvas ${p.canvas.join('x')}), medians of the games:`);
+console.log(`  frame interval: median ${ms(iv.median)}, p95 ${ms(iv.p95)}, p99 ${ms(iv.p99)}, worst ${ms(iv.worst)} ms; ${(iv.overTwoShare * 100).toFixed(1)} % over 33.4 ms, ${iv.over50} over 50 ms (goal p95 <= ${goals.intervalP95Ms}, p99 <= ${goals.intervalP99Ms}, none over ${goals.intervalWorstMs})`);
+for (const g of p.games) console.log(`    game: ${g.frames} frames, median ${ms(g.interval.median)}, p95 ${ms(g.interval.p95)}, p99 ${ms(g.interval.p99)}, worst ${ms(g.interval.worst)} ms, ${g.interval.over50} over 50 ms`);
+console.log(`  game's work per frame: median ${p.work.median.toFixed(2)}, p95 ${p.work.p95.toFixed(2)}, worst ${ms(p.work.worst)} ms`);
+console.log(`  long tasks: ${p.startTasks} during start, ${p.playTasks} during play, the longest in play ${p.longestPlayTaskMs.toFixed(0)} ms (${p.games.map((g) => `${g.startTasksMs.length}+${g.playTasksMs.length}`).join(', ')}) (goal none in play)`);
+console.log(`  frames drawn with a picture missing: ${p.missingFrames} (${p.games.map((g) => `${g.missingFrames}${Object.keys(g.missingPictures).length ? ' ' + JSON.stringify(g.missingPictures) : ''}`).join(', ')}) (goal 0)`);
 if (result.errors.length) console.log('errors on the page:\n  ' + result.errors.join('\n  '));
 if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(result, null, 2) + '\n');
+if (profileOut) console.log(`CPU profile of the first game: ${profileOut}`);
 
-const met = brotliBytes <= goals.brotliBytes && ff.warmMedian <= goals.firstFrameMs && sf.median <= goals.slowFirstFrameMs &&
-  fm.median <= goals.medianFrameMs && si.median <= goals.slowIntervalMedianMs && si.p95 <= goals.slowIntervalP95Ms &&
-  lt.longest <= goals.longestStartTaskMs;
+const met = brotliBytes <= goals.brotliBytes && ff.warmMedian <= goals.firstFrameMs &&
+  sf.firstFrameMedianMs <= goals.slowFirstFrameMs && sf.longestTaskMedianMs <= goals.startTaskMs &&
+  iv.p95 <= goals.intervalP95Ms && iv.p99 <= goals.intervalP99Ms && iv.worst <= goals.intervalWorstMs &&
+  p.longestPlayTaskMs <= longTask && p.games.every((g) => g.missingFrames === 0);
 process.exitCode = met && !result.errors.length ? 0 : 1;

@@ -12,7 +12,8 @@
 // paused and turned (the game waits for the page to be shown or turned
 // back), backdrops (times the backgrounds were drawn), syncs and
 // storagePending (IndexedDB writes done, and whether changes are still on
-// their way).
+// their way), missingFrames (frames shown with a picture not drawn yet)
+// and missingPictures{} (which, in how many frames).
 
 var SlimeWebLibrary = {
   $SlimeWeb__deps: ['$FS', 'malloc', 'free', 'slime_web_sound_decoded'],
@@ -34,7 +35,8 @@ var SlimeWebLibrary = {
 
     stats: function() {
       if (!Module.slimeStats) {
-        Module.slimeStats = {firstFrameMs: null, frames: 0, frameTimes: [], events: [], marks: {}, syncs: 0, storagePending: false};
+        Module.slimeStats = {firstFrameMs: null, frames: 0, frameTimes: [], events: [], marks: {}, syncs: 0, storagePending: false,
+                             missingFrames: 0, missingPictures: {}};
       }
       return Module.slimeStats;
     },
@@ -424,12 +426,16 @@ var SlimeWebLibrary = {
     // whether a picture is not drawn yet (and then sets `frameMissing`, until
     // the frame is done). A picture that cannot be had is left out.
     frameMissing: false,
+    missingNow: {},     // the pictures missing in this frame, by name
     drawQuads: function(ctx, ptr, count) {
       var f = HEAPF32, sprites = SlimeWeb.sprites, missing = false;
       for (var k = 0, o = ptr >> 2; k < count; k++, o += 13) {
         var s = sprites[f[o] | 0];
         if (!s || !s.image) {
-          if (!s || !s.failed) missing = SlimeWeb.frameMissing = true;
+          if (!s || !s.failed) {
+            missing = SlimeWeb.frameMissing = true;
+            SlimeWeb.missingNow[s ? s.name : '#' + (f[o] | 0)] = true;
+          }
           continue;
         }
         var a = f[o + 12];
@@ -568,12 +574,13 @@ var SlimeWebLibrary = {
   slime_web_drawn_ahead__deps: ['$SlimeWeb'],
   slime_web_drawn_ahead: function() {
     SlimeWeb.frameMissing = false;
+    SlimeWeb.missingNow = {};
   },
 
   slime_web_register_sprite__deps: ['$SlimeWeb'],
   slime_web_register_sprite: function(id, pathPtr, w, h, rgba) {
     var path = UTF8ToString(pathPtr);
-    var sprite = {image: null, failed: false, tinted: new Map()};
+    var sprite = {name: SlimeWeb.stem(path) || '#' + id, image: null, failed: false, tinted: new Map()};
     SlimeWeb.sprites[id] = sprite;
     if (rgba) {
       var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h);
@@ -638,6 +645,11 @@ var SlimeWebLibrary = {
     if (stats.frameTimes.length < 100000) stats.frameTimes.push(ms);
     var complete = !SlimeWeb.frameMissing;
     SlimeWeb.frameMissing = false;
+    if (!complete && SlimeWeb.shown) {
+      stats.missingFrames++;
+      for (var name in SlimeWeb.missingNow) stats.missingPictures[name] = (stats.missingPictures[name] || 0) + 1;
+    }
+    SlimeWeb.missingNow = {};
     if (complete && !SlimeWeb.shown) {
       SlimeWeb.shown = true;
       stats.firstFrameMs = performance.now();
