@@ -14,6 +14,8 @@
 //   slime_prefs_get(kind, key)         {"ok":true,"value":...} (a missing key
 //       gives, and stores, 0, 0.0, false or "", as PlayerPrefs does)
 //   slime_prefs_save()                 PlayerPrefs.Save(): the file now
+//   slime_redraw_whole()               draws the last frame again on the whole
+//       canvas (the frames draw only what changed since the one before)
 //
 // Returned strings stay valid until the next call of the same function.
 
@@ -133,3 +135,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slime_prefs_get(const char* kind, co
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void slime_prefs_save() { Vesk::PlayerPrefs::Save(); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void slime_redraw_whole() {
+  if (Backends::WebBackend* backend = WebProgram::backend()) backend->RedrawWhole();
+}

@@ -1,5 +1,6 @@
 #include "platform/backend/web/CanvasRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/backend/web/WebBridge.h"
@@ -50,25 +51,51 @@ int CanvasRenderer::IdFor(const Engine::Sprite& sprite) {
   return e.id;
 }
 
-void CanvasRenderer::AddQuad(const Engine::DrawQuad& q, const PageLayout& l, float sx, float sy) {
+void CanvasRenderer::QuadValues(const Engine::DrawQuad& q, const PageLayout& l, float sx, float sy, float* out) {
   // Centre, rotation (clockwise on the screen) and flips as one matrix.
   const float rad = q.angle * 3.14159265358979f / 180.0f;
   const float c = std::cos(rad), s = std::sin(rad);
   const float fx = q.flipX ? -1.0f : 1.0f, fy = q.flipY ? -1.0f : 1.0f;
+  float x = l.drawX + q.x * sx, y = l.drawY + q.y * sy, w = q.width * sx, h = q.height * sy;
+  // An upright picture shown at its own size (within half a pixel) is drawn
+  // at its size on whole pixels: the canvas then copies its pixels instead
+  // of resampling them, many times faster.
+  const float pw = static_cast<float>(q.sprite->width), ph = static_cast<float>(q.sprite->height);
+  if (q.angle == 0 && std::fabs(w - pw) <= 0.5f && std::fabs(h - ph) <= 0.5f) {
+    w = pw;
+    h = ph;
+    x = std::round(x - w / 2) + w / 2;
+    y = std::round(y - h / 2) + h / 2;
+  }
   const float values[Web::kQuadFloats] = {static_cast<float>(IdFor(*q.sprite)),
                                           c * fx,
                                           s * fx,
                                           -s * fy,
                                           c * fy,
-                                          l.drawX + q.x * sx,
-                                          l.drawY + q.y * sy,
-                                          q.width * sx,
-                                          q.height * sy,
+                                          x,
+                                          y,
+                                          w,
+                                          h,
                                           q.tint.r,
                                           q.tint.g,
                                           q.tint.b,
                                           q.tint.a};
-  quads_.insert(quads_.end(), values, values + Web::kQuadFloats);
+  std::copy(values, values + Web::kQuadFloats, out);
+}
+
+void CanvasRenderer::AddQuad(const Engine::DrawQuad& q, const PageLayout& l, float sx, float sy) {
+  quads_.resize(quads_.size() + Web::kQuadFloats);
+  QuadValues(q, l, sx, sy, quads_.data() + quads_.size() - Web::kQuadFloats);
+}
+
+bool CanvasRenderer::TextsChanged(const Engine::DrawList& list) const {
+  if (list.texts.size() != texts_.size()) return true;
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    const Engine::DrawText &a = list.texts[i], &b = texts_[i];
+    if (a.text != b.text || a.fontSize != b.fontSize || !(a.color == b.color) || a.rect.x != b.rect.x || a.rect.y != b.rect.y)
+      return true;
+  }
+  return false;
 }
 
 void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
@@ -85,6 +112,7 @@ void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
     while (backdrop < list.quads.size() && CoversGame(list.quads[backdrop], list)) ++backdrop;
   }
   if (!BackdropDrawn(list, backdrop, l)) {
+    damage_.Forget();
     quads_.clear();
     for (std::size_t i = 0; i < backdrop; ++i) AddQuad(list.quads[i], l, sx, sy);
     const bool complete = slime_web_draw_backdrop(quads_.data(), static_cast<int>(backdrop), l.canvasWidth,
@@ -101,18 +129,37 @@ void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
     ++backdrops_;
   }
 
-  slime_web_begin_frame(l.canvasWidth, l.canvasHeight, l.drawX, l.drawY, l.drawW, l.drawH);
+  // Only what changed since the last frame is drawn again: each damaged
+  // rectangle gets the backdrop back and the quads (and texts) that meet it.
+  if (slime_web_begin_frame(l.canvasWidth, l.canvasHeight) || missing_ || TextsChanged(list)) damage_.Forget();
+  texts_ = list.texts;
+  damage_.Clear();
   if (sized) {
-    quads_.clear();
-    quads_.reserve((list.quads.size() - backdrop) * Web::kQuadFloats);
-    for (std::size_t i = backdrop; i < list.quads.size(); ++i)
-      if (list.quads[i].sprite) AddQuad(list.quads[i], l, sx, sy);
-    slime_web_draw_quads(quads_.data(), static_cast<int>(quads_.size() / Web::kQuadFloats));
-    for (const Engine::DrawText& t : list.texts)
-      slime_web_draw_text(t.text.c_str(), l.drawX + t.rect.x * sx, l.drawY + t.rect.y * sy,
-                          static_cast<float>(t.fontSize) * sy, t.color.r, t.color.g, t.color.b, t.color.a);
+    float values[Web::kQuadFloats];
+    for (std::size_t i = backdrop; i < list.quads.size(); ++i) {
+      const Engine::DrawQuad& q = list.quads[i];
+      if (!q.sprite || !(q.tint.a > 0)) continue;  // draws nothing
+      QuadValues(q, l, sx, sy, values);
+      damage_.Add(values);
+    }
   }
-  slime_web_end_frame();
+  const CanvasDamage::Change change = damage_.Compare(l.canvasWidth, l.canvasHeight);
+  missing_ = false;
+  for (const DamageRect& r : damage_.rects()) {
+    quads_.clear();
+    for (std::size_t i = 0; i < damage_.count(); ++i)
+      if (damage_.bounds(i).Meets(r)) quads_.insert(quads_.end(), damage_.values(i), damage_.values(i) + Web::kQuadFloats);
+    slime_web_begin_region(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, l.drawX, l.drawY, l.drawW, l.drawH);
+    if (sized) {
+      missing_ = slime_web_draw_quads(quads_.data(), static_cast<int>(quads_.size() / Web::kQuadFloats)) != 0 || missing_;
+      for (const Engine::DrawText& t : list.texts)
+        slime_web_draw_text(t.text.c_str(), l.drawX + t.rect.x * sx, l.drawY + t.rect.y * sy,
+                            static_cast<float>(t.fontSize) * sy, t.color.r, t.color.g, t.color.b, t.color.a);
+    }
+    slime_web_end_region();
+  }
+  damage_.Keep();
+  if (change == CanvasDamage::Change::All) ++wholeFrames_;
   ++frames_;
 }
 

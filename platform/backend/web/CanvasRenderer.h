@@ -1,12 +1,16 @@
 #pragma once
 // Draws a DrawList on the page's 2D canvas: one drawImage per quad with its
 // transform, alpha and (for coloured tints) a cached tinted copy of the
-// picture; texts with fillText. The quads of a frame go to JavaScript in one
-// call, as a block of floats. The backgrounds (the quads at the bottom of
+// picture; texts with fillText. The backgrounds (the quads at the bottom of
 // the list that cover the whole game area) are kept drawn on a canvas of
 // their own, over the whole page, and redrawn only when they or the page's
-// size change; each frame starts from a copy of it, and everything else is
-// clipped to the game area.
+// size change. A frame draws only what changed since the one before
+// (CanvasDamage): in each damaged rectangle the backgrounds' copy, then the
+// quads that meet it, in order, clipped to it and to the game area; a frame
+// where nothing moved draws nothing. The canvas is drawn whole after the
+// backgrounds or its size changed, when the texts changed and after a frame
+// that lacked a picture. The quads of a rectangle go to JavaScript in one
+// call, as a block of floats.
 //
 //   Backends::CanvasRenderer r;
 //   list.Build();
@@ -20,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backend/web/CanvasDamage.h"
 #include "platform/backend/web/PageLayout.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Object.h"
@@ -33,8 +38,12 @@ namespace Backends {
 class CanvasRenderer {
 public:
   void Draw(const Engine::DrawList& list, const PageLayout& layout);
-  // Frames drawn so far, and how often the backgrounds were drawn.
+  // The next frame draws the whole canvas, as if nothing were on it.
+  void Forget() { damage_.Forget(); }
+  // Frames drawn so far, how many of them were drawn whole, and how often
+  // the backgrounds were drawn.
   long framesDrawn() const { return frames_; }
+  long wholeFramesDrawn() const { return wholeFrames_; }
   long backdropsDrawn() const { return backdrops_; }
 
 private:
@@ -55,13 +64,20 @@ private:
   // Whether the backgrounds' canvas shows the first `count` quads of the
   // list on this layout (compared in place: nothing is built each frame).
   bool BackdropDrawn(const Engine::DrawList& list, std::size_t count, const PageLayout& layout);
+  // The quad as the canvas gets it (kQuadFloats floats at `out`).
+  void QuadValues(const Engine::DrawQuad& q, const PageLayout& layout, float sx, float sy, float* out);
   void AddQuad(const Engine::DrawQuad& q, const PageLayout& layout, float sx, float sy);
+  bool TextsChanged(const Engine::DrawList& list) const;
 
   std::map<const Engine::Sprite*, Entry> ids_;
   int nextId_ = 1;
   std::vector<float> quads_;
   Backdrop backdrop_;
+  CanvasDamage damage_;
+  std::vector<Engine::DrawText> texts_;  // the last frame's
+  bool missing_ = false;                 // the last frame lacked a picture
   long frames_ = 0;
+  long wholeFrames_ = 0;
   long backdrops_ = 0;
 };
 

@@ -73,6 +73,11 @@ void WebBackend::DrawAhead() {
   slime_web_drawn_ahead();
 }
 
+void WebBackend::RedrawWhole() {
+  renderer_.Forget();
+  renderer_.Draw(list_, layout_);
+}
+
 void WebBackend::PageHidden(bool hidden, bool leaving) {
   if (hidden != hidden_) {
     hidden_ = hidden;

@@ -49,6 +49,9 @@ public:
   // the backgrounds' canvas, tinted copies, the pictures' first draws) then
   // has a task of its own instead of weighing on the first frame.
   void DrawAhead();
+  // Draws the last frame again on the whole canvas, as if nothing had been
+  // on it (the frames draw only what changed; this shows that it is the same).
+  void RedrawWhole();
   // The page was hidden (true) or shown again (false); `leaving`: for good.
   void PageHidden(bool hidden, bool leaving = false);
 

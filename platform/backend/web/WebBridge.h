@@ -7,7 +7,8 @@
 //   slime_web_prepare("/data", "/assets/sprites");   // then slime_web_ready(1), (2) are called back
 //   PageSize page; slime_web_page_size(&page);       // CSS size, pixel ratio, canvas offset
 //   slime_web_draw_backdrop(...);                    // when the backgrounds change
-//   slime_web_begin_frame(...); slime_web_draw_quads(...); slime_web_end_frame();
+//   slime_web_begin_frame(w, h);                    // then for each damaged rectangle:
+//   slime_web_begin_region(...); slime_web_draw_quads(...); slime_web_end_region();
 //
 // Strings are UTF-8, NUL-terminated. Every function tolerates a page without
 // the expected element or API (it logs once to the console and does nothing).
@@ -33,15 +34,20 @@ void slime_web_page_size(PageSize* out);
 // components) and `count` quads over it, unclipped; kept until the next call.
 // Returns 0 when a picture was not decoded yet (draw it again later), else 1.
 int slime_web_draw_backdrop(const float* quads, int count, int canvasW, int canvasH, float r, float g, float b);
-// Resizes the canvas to canvasW x canvasH pixels when needed, copies the
-// backdrop onto it and clips drawing to the game area.
-void slime_web_begin_frame(int canvasW, int canvasH, float clipX, float clipY, float clipW, float clipH);
+// Resizes the canvas to canvasW x canvasH pixels when needed; returns 1
+// when it did (what it showed is gone), else 0.
+int slime_web_begin_frame(int canvasW, int canvasH);
+// Draws the backdrop's rectangle x, y, w, h (whole canvas pixels) back onto
+// the canvas and clips what follows to it and to the game area (clip...),
+// until slime_web_end_region.
+void slime_web_begin_region(int x, int y, int w, int h, float clipX, float clipY, float clipW, float clipH);
 // Quads of kQuadFloats floats each: sprite id, the transform a b c d e f of
-// the quad's centre (device pixels), width, height, tint r g b a.
-void slime_web_draw_quads(const float* quads, int count);
+// the quad's centre (device pixels), width, height, tint r g b a. Returns 1
+// when a picture was not drawn yet (the quad is left out), else 0.
+int slime_web_draw_quads(const float* quads, int count);
 // A text with its top left at (x, y), in device pixels.
 void slime_web_draw_text(const char* text, float x, float y, float pixelSize, float r, float g, float b, float a);
-void slime_web_end_frame();
+void slime_web_end_region();
 // The scene was drawn ahead of its frames (WebBackend::DrawAhead): pictures
 // it lacked do not keep the first frame from showing.
 void slime_web_drawn_ahead();

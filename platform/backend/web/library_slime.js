@@ -10,7 +10,8 @@
 // per frame), events[] and marks{} (when each happened), audioSamples and
 // audioPeak (sound played), audioState (the AudioContext's), soundsLoaded,
 // paused and turned (the game waits for the page to be shown or turned
-// back), backdrops (times the backgrounds were drawn), syncs and
+// back), backdrops (times the backgrounds were drawn), regions and
+// regionPixels (the rectangles the frames drew again, and their area), syncs and
 // storagePending (IndexedDB writes done, and whether changes are still on
 // their way), missingFrames (frames shown with a picture not drawn yet)
 // and missingPictures{} (which, in how many frames).
@@ -530,27 +531,40 @@ var SlimeWebLibrary = {
   },
 
   slime_web_begin_frame__deps: ['$SlimeWeb'],
-  slime_web_begin_frame: function(w, h, cx, cy, cw, ch) {
-    var ctx = SlimeWeb.context();
-    if (!ctx) return;
+  slime_web_begin_frame: function(w, h) {
+    if (!SlimeWeb.context()) return 0;
     var canvas = SlimeWeb.canvas;
-    if (canvas.width !== w || canvas.height !== h) {
-      canvas.width = w;
-      canvas.height = h;
-    }
+    if (canvas.width === w && canvas.height === h) return 0;
+    canvas.width = w;
+    canvas.height = h;
+    return 1;
+  },
+
+  // The backdrop's pixels come back as they are (an integer rectangle, one
+  // to one); the quads are clipped to it and to the game area.
+  slime_web_begin_region__deps: ['$SlimeWeb'],
+  slime_web_begin_region: function(x, y, w, h, cx, cy, cw, ch) {
+    var ctx = SlimeWeb.ctx;
+    if (!ctx) return;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    if (SlimeWeb.backdrop) ctx.drawImage(SlimeWeb.backdrop, 0, 0);
+    if (SlimeWeb.backdrop) ctx.drawImage(SlimeWeb.backdrop, x, y, w, h, x, y, w, h);
     ctx.save();
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
     ctx.beginPath();
     ctx.rect(cx, cy, cw, ch);
     ctx.clip();
     ctx.imageSmoothingEnabled = true;
+    var stats = SlimeWeb.stats();
+    stats.regions = (stats.regions || 0) + 1;
+    stats.regionPixels = (stats.regionPixels || 0) + w * h;
   },
 
   slime_web_draw_quads__deps: ['$SlimeWeb'],
   slime_web_draw_quads: function(ptr, count) {
-    if (SlimeWeb.ctx) SlimeWeb.drawQuads(SlimeWeb.ctx, ptr, count);
+    return SlimeWeb.ctx && SlimeWeb.drawQuads(SlimeWeb.ctx, ptr, count) ? 1 : 0;
   },
 
   slime_web_draw_text__deps: ['$SlimeWeb'],
@@ -566,8 +580,8 @@ var SlimeWebLibrary = {
     for (var i = 0; i < lines.length; i++) ctx.fillText(lines[i], x, y + i * px * 1.17);
   },
 
-  slime_web_end_frame__deps: ['$SlimeWeb'],
-  slime_web_end_frame: function() {
+  slime_web_end_region__deps: ['$SlimeWeb'],
+  slime_web_end_region: function() {
     if (SlimeWeb.ctx) SlimeWeb.ctx.restore();
   },
 
