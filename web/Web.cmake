@@ -88,13 +88,14 @@ add_custom_target(slime_web_sound_stubs DEPENDS ${CMAKE_BINARY_DIR}/sound-stubs.
 # sprite's size), or for art that holds text lossless WebP (cwebp) in the
 # data file's /pictures.
 find_program(SLIME_CWEBP cwebp REQUIRED)
+file(GLOB web_scenes CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
 file(GLOB web_sprites CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/sprites/*.png ${CMAKE_SOURCE_DIR}/assets/art/*.svg)
 set(web_sprite_stubs ${CMAKE_BINARY_DIR}/sprite-stubs)
 set(web_pictures ${CMAKE_BINARY_DIR}/pictures)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sprites.stamp
-  COMMAND ${SLIME_NODE} ${web_site_script} sprites ${CMAKE_SOURCE_DIR}/assets/sprites ${CMAKE_SOURCE_DIR}/assets/art ${web_sprite_stubs} ${web_pictures} ${SLIME_WEB_SITE}/pictures.json
+  COMMAND ${SLIME_NODE} ${web_site_script} sprites ${CMAKE_SOURCE_DIR}/assets/sprites ${CMAKE_SOURCE_DIR}/assets/art ${web_sprite_stubs} ${web_pictures} ${SLIME_WEB_SITE}/pictures.json ${web_scenes}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/sprites.stamp
-  DEPENDS ${web_sprites} ${web_site_script}
+  DEPENDS ${web_sprites} ${web_scenes} ${web_site_script}
   VERBATIM)
 add_custom_target(slime_web_sprites DEPENDS ${CMAKE_BINARY_DIR}/sprites.stamp)
 

@@ -5,7 +5,7 @@
 //       an empty WAV in OUT_DIR for every SOUND_DIR/NAME.wav: what the
 //       program's data file holds instead of the sounds, which the page
 //       loads after the first frame (the clips fill in as they arrive)
-//   node site.mjs sprites SPRITE_DIR ART_DIR STUB_DIR PICTURE_DIR VECTOR_FILE
+//   node site.mjs sprites SPRITE_DIR ART_DIR STUB_DIR PICTURE_DIR VECTOR_FILE [SCENE_FILE...]
 //       for every SPRITE_DIR/NAME.png: STUB_DIR/NAME.png, a PNG header
 //       with the picture's size and no pixels (what the program reads), and
 //       the picture the page's browser draws:
@@ -14,7 +14,10 @@
 //           that art is drawn at the sprite's size and needs no font (a
 //           <text> would come out in whatever font the phone has); the page
 //           fetches it beside the program and draws the art while the
-//           program is still on its way;
+//           program is still on its way, one picture after another in the
+//           order of the file: the order in which the scene files (which
+//           list their objects in the order the game shows them) first name
+//           the sprites, then the rest by name;
 //         else PICTURE_DIR/NAME.webp, the picture as lossless WebP (Debian's
 //           cwebp), or NAME.png where WebP is not smaller (in the data file)
 //   node site.mjs site WEB_DIR SOUND_DIR SITE_DIR
@@ -132,7 +135,18 @@ function vectorArt(artFile, width, height) {
   return text.slice(0, root.index) + sized + text.slice(root.index + root[0].length);
 }
 
-function sprites(spriteDir, artDir, stubDir, pictureDir, vectorFile) {
+// The sprites' names in the order the scene files first name them.
+function sceneOrder(sceneFiles) {
+  const names = [];
+  for (const file of sceneFiles) {
+    for (const m of fs.readFileSync(file, 'utf8').matchAll(/sprites\/([^"/\\]+)\.png"/g)) {
+      if (!names.includes(m[1])) names.push(m[1]);
+    }
+  }
+  return names;
+}
+
+function sprites(spriteDir, artDir, stubDir, pictureDir, vectorFile, ...sceneFiles) {
   fs.mkdirSync(stubDir, { recursive: true });
   fs.mkdirSync(pictureDir, { recursive: true });
   const names = fs.readdirSync(spriteDir).filter((n) => n.endsWith('.png')).sort();
@@ -165,7 +179,9 @@ function sprites(spriteDir, artDir, stubDir, pictureDir, vectorFile) {
       fs.copyFileSync(src, png);
     }
   }
-  const json = JSON.stringify(vectors);
+  const order = sceneOrder(sceneFiles).filter((n) => n in vectors);
+  const ordered = Object.fromEntries([...order, ...Object.keys(vectors).filter((n) => !order.includes(n))].map((n) => [n, vectors[n]]));
+  const json = JSON.stringify(ordered);
   fs.mkdirSync(path.dirname(vectorFile), { recursive: true });
   writeChanged(vectorFile, json);
 }
@@ -247,9 +263,9 @@ function site(webDir, soundDir, siteDir) {
 }
 
 if (mode === 'placeholders' && args.length === 2) placeholders(...args);
-else if (mode === 'sprites' && args.length === 5) sprites(...args);
+else if (mode === 'sprites' && args.length >= 5) sprites(...args);
 else if (mode === 'site' && args.length === 3) site(...args);
 else {
-  console.error('usage: node site.mjs placeholders SOUND_DIR OUT_DIR | sprites SPRITE_DIR ART_DIR STUB_DIR PICTURE_DIR VECTOR_FILE | site WEB_DIR SOUND_DIR SITE_DIR');
+  console.error('usage: node site.mjs placeholders SOUND_DIR OUT_DIR | sprites SPRITE_DIR ART_DIR STUB_DIR PICTURE_DIR VECTOR_FILE [SCENE_FILE...] | site WEB_DIR SOUND_DIR SITE_DIR');
   process.exit(2);
 }

@@ -72,13 +72,20 @@ var SlimeWebLibrary = {
 
     // The vector art, drawn onto canvases of the sprites' sizes (what the
     // page then draws from: the browser would otherwise draw the vectors
-    // again at every use). One picture a task, in the order of the file,
-    // while the page is idle; a picture a frame is waiting for goes first
-    // and at once. So the first frame waits only for what it shows, and the
-    // rest are drawn while the program is on its way or the game plays.
+    // again at every use). pictures.json lists the pictures in the order the
+    // scene first shows them, and they are drawn in that order, one at a
+    // time, from the moment the script runs: in tasks of their own until the
+    // frames run, then at most one a frame, started right after a frame
+    // whose work left room for it (pictureBudgetMs), so that the browser
+    // turns it into pixels before the next. A picture a frame is waiting
+    // for goes first. Each is ready long before the game's steps show it,
+    // and the game never waits for one (a frame without it draws without
+    // it, and is counted in missingFrames).
     vectors: null,      // promise of name -> {text, image, promise, resolve, wanted}
     vectorQueue: [],    // names still to draw, the next first
-    vectorBusy: 0,      // how many are being drawn
+    vectorBusy: false,  // one is being drawn
+    framesRun: false,   // the frames have begun: pictures go in their budget
+    pictureBudgetMs: 8, // a frame whose work took longer starts no picture
     loadVectors: function() {
       var bytes = Module.pictures || fetch('pictures.json').then(function(r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
@@ -114,28 +121,30 @@ var SlimeWebLibrary = {
       return v.promise;
     },
 
-    // Those wanted are drawn side by side (their loads overlap), the others
-    // one at a time.
+    // Before the frames run, the next picture is drawn in a task of its own;
+    // once they run, after a frame (vectorsAfterFrame), or at once when a
+    // frame waits for it.
     drawVectorsLater: function() {
       var q = SlimeWeb.vectorQueue;
-      if (!q.length) return;
-      if (SlimeWeb.vectorTable[q[0]].wanted) {
-        if (SlimeWeb.vectorBusy < 4) setTimeout(SlimeWeb.drawNextVector, 0);
-      } else if (!SlimeWeb.vectorBusy) {
-        if (typeof requestIdleCallback === 'function') requestIdleCallback(SlimeWeb.drawNextVector, {timeout: 1000});
-        else setTimeout(SlimeWeb.drawNextVector, 0);
-      }
+      if (!q.length || SlimeWeb.vectorBusy) return;
+      if (!SlimeWeb.framesRun || SlimeWeb.vectorTable[q[0]].wanted) setTimeout(SlimeWeb.drawNextVector, 0);
+    },
+
+    // Called when a frame is done, with the milliseconds of its work.
+    vectorsAfterFrame: function(ms) {
+      SlimeWeb.framesRun = true;
+      if (ms <= SlimeWeb.pictureBudgetMs) SlimeWeb.drawNextVector();
     },
 
     drawNextVector: function() {
       var q = SlimeWeb.vectorQueue;
-      if (!q.length || SlimeWeb.vectorBusy >= (SlimeWeb.vectorTable[q[0]].wanted ? 4 : 1)) return;
+      if (!q.length || SlimeWeb.vectorBusy) return;
       var name = q.shift(), v = SlimeWeb.vectorTable[name];
-      SlimeWeb.vectorBusy++;
+      SlimeWeb.vectorBusy = true;
       SlimeWeb.drawVector(name, v.text).then(function(c) {
         v.image = c;
         v.text = null;
-        SlimeWeb.vectorBusy--;
+        SlimeWeb.vectorBusy = false;
         var stats = SlimeWeb.stats();
         stats.picturesDrawn = (stats.picturesDrawn || 0) + 1;
         v.resolve(c);
@@ -143,6 +152,8 @@ var SlimeWebLibrary = {
       });
     },
 
+    // The art drawn on a canvas of its size, and turned into pixels at once
+    // (a snapshot), not later in the first frame that shows it.
     drawVector: function(name, text) {
       return new Promise(function(resolve) {
         var img = new Image();
@@ -155,7 +166,8 @@ var SlimeWebLibrary = {
           c.width = img.naturalWidth;
           c.height = img.naturalHeight;
           c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
-          resolve(c);
+          if (typeof createImageBitmap !== 'function') return resolve(c);
+          createImageBitmap(c).then(resolve, function() { resolve(c); });
         };
         img.onerror = failed;
         img.src = url;
@@ -655,6 +667,7 @@ var SlimeWebLibrary = {
   // (the loading screen stays over those before it).
   slime_web_frame_done: function(ms) {
     var stats = SlimeWeb.stats();
+    SlimeWeb.vectorsAfterFrame(ms);
     stats.frames++;
     if (stats.frameTimes.length < 100000) stats.frameTimes.push(ms);
     var complete = !SlimeWeb.frameMissing;
