@@ -51,12 +51,7 @@ void Brass::ShowSlime(float t) {
 }
 
 Engine::Routine Brass::WaitingForSlime(float t) {
-  Vesk::Audio::Play(Vesk::AudioList::Success, false);
-  co_await Engine::WaitForSeconds(t);
-  GameState::instance->flash->SetActive(true);
-  sceneObject()->SetActive(false);
-  co_await Engine::WaitForSeconds(t);
-  GameState::instance->StartRoutine(
-      DelayCall([] { GameState::instance->ShowTutorial(GameState::instance->dragger->tutorialId); }));
-  GameState::instance->dragger->sceneObject()->SetActive(true);
+  return WaitingForStage(
+      t, [] { return GameState::instance->dragger->tutorialId; },
+      [] { return GameState::instance->dragger->sceneObject(); });
 }

@@ -48,15 +48,21 @@ Engine::Routine Cup::WaitingForObject(float t, Engine::Ref<Draggable> obj) {
   GameState::instance->StartRoutine(DelayCall([obj] { GameState::instance->ShowTutorial(obj->tutorialId); }));
 }
 
-Engine::Routine Cup::WaitingForBrass(float t) {
+Engine::Routine Cup::WaitingForStage(float t, std::function<int()> nextHint,
+                                     std::function<Engine::SceneObject*()> nextStage) {
   Vesk::Audio::Play(Vesk::AudioList::Success, false);
   co_await Engine::WaitForSeconds(t);
   GameState::instance->flash->SetActive(true);
   sceneObject()->SetActive(false);
   co_await Engine::WaitForSeconds(t);
-  GameState::instance->StartRoutine(
-      DelayCall([] { GameState::instance->ShowTutorial(GameState::instance->colorBottle->tutorialId); }));
-  GameState::instance->brass->sceneObject()->SetActive(true);
+  GameState::instance->StartRoutine(DelayCall([nextHint] { GameState::instance->ShowTutorial(nextHint()); }));
+  nextStage()->SetActive(true);
+}
+
+Engine::Routine Cup::WaitingForBrass(float t) {
+  return WaitingForStage(
+      t, [] { return GameState::instance->colorBottle->tutorialId; },
+      [] { return GameState::instance->brass->sceneObject(); });
 }
 
 void Cup::ShowWaterCup() {

@@ -41,6 +41,13 @@ protected:
   Engine::Routine WaitingForBrass(float t);
   Engine::Routine WaitingForObject(float t, Engine::Ref<Draggable> obj);
 
+  // The swap from this bowl to the next stage, hosted by GameState: the
+  // success sound; after t the flash shows and this bowl hides; after 2t
+  // the next stage shows, and its hint tutorialDelay later. nextHint and
+  // nextStage are read when they are due.
+  Engine::Routine WaitingForStage(float t, std::function<int()> nextHint,
+                                  std::function<Engine::SceneObject*()> nextStage);
+
 private:
   Engine::Ref<Engine::Collider2D> _Collider2D;
   Engine::Ref<Engine::Animator> _Animator;
