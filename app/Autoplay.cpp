@@ -44,6 +44,12 @@ bool Autoplay::Touchable(Engine::SceneObject* o) const {
   return c && c->enabled();
 }
 
+void Autoplay::Reach(Engine::SceneObject* o) {
+  if (lastReached_ && lastReached_.Get() == o) return;  // alive: a new scene may reuse an address
+  lastReached_ = Engine::Ref<Engine::SceneObject>(o);
+  steps_.push_back(o->name);
+}
+
 void Autoplay::Tick() {
   ++frame_;
   switch (phase_) {
@@ -56,7 +62,8 @@ void Autoplay::Tick() {
         Begin(Phase::CloseAd);
         break;
       }
-      if (Shown("Restart")) {
+      if (auto* restart = Shown("Restart")) {
+        Reach(restart);
         waitFrames_ = 60;
         Begin(Phase::Restart);
         break;
@@ -64,6 +71,7 @@ void Autoplay::Tick() {
       if (auto* dragger = Shown("Dragger")) {
         waitFrames_ = kLookPause;
         tool_ = Engine::Ref<Engine::SceneObject>(dragger);
+        Reach(dragger);
         Begin(Phase::Stretch);
         break;
       }
@@ -72,6 +80,7 @@ void Autoplay::Tick() {
       for (const Tool& tool : kTools)
         if (auto* o = Shown(tool.name); o && Touchable(o)) {
           tool_ = Engine::Ref<Engine::SceneObject>(o);
+          Reach(o);
           stirs_ = tool.stirs;
           from_ = Gestures::ToScreen(o->transform()->position());
           to_ = Gestures::ToScreen(bowl->transform()->position() + tool.onBowl);

@@ -9,8 +9,10 @@
 //   Autoplay player(4);                       // games to play
 //   Runtime::inputHook = [&] { player.Tick(); };
 //   ... until player.Done()
+//   player.steps();                           // what it reached: "Water", "Borax", ... "Restart"
 
 #include <string>
+#include <vector>
 
 #include "app/Gestures.h"
 #include "platform/engine/Object.h"
@@ -27,6 +29,10 @@ public:
   void Tick();
   bool Done() const { return done_; }
   int gamesFinished() const { return finished_; }
+  // The tools it took up, the stretcher and the restart button, in the
+  // order it reached them over all its games (a tool taken up again after a
+  // missed drop counts once).
+  const std::vector<std::string>& steps() const { return steps_; }
 
 private:
   enum class Phase { Look, Pause, Drag, Hold, Stir, Stretch, Restart, AfterRestart, CloseAd };
@@ -34,6 +40,7 @@ private:
   Engine::SceneObject* Shown(const char* name) const;
   Engine::SceneObject* ActiveBowl() const;
   bool Touchable(Engine::SceneObject* o) const;
+  void Reach(Engine::SceneObject* o);
   void Begin(Phase p) {
     phase_ = p;
     frame_ = 0;
@@ -49,6 +56,8 @@ private:
   bool stirs_ = false;  // tool_ is a spoon
   Engine::Vector2 from_{}, to_{};
   Gestures g_;
+  std::vector<std::string> steps_;
+  Engine::Ref<Engine::SceneObject> lastReached_;
 };
 
 }  // namespace App

@@ -18,11 +18,20 @@ bool DisplayNamed() {
   return false;
 }
 
+bool WindowWanted(const Options& o) {
+#if SLIME_HAS_SDL
+  bool recording = !o.screenshots.empty() || !o.wav.empty();
+  return !o.headless && !recording && DisplayNamed();
+#else
+  (void)o;
+  return false;
+#endif
+}
+
 Engine::Result<BackendChoice> MakeBackend(const Options& o) {
   BackendChoice out;
 #if SLIME_HAS_SDL
-  bool recording = !o.screenshots.empty() || !o.wav.empty();
-  if (!o.headless && !recording && DisplayNamed()) {
+  if (WindowWanted(o)) {
     Engine::Result<std::unique_ptr<Backends::DesktopBackend>> desktop = Backends::DesktopBackend::Create();
     if (desktop) {
       // Autoplay and input scripts drive the game; the window's mouse would fight them.

@@ -31,6 +31,10 @@ struct BackendChoice {
 // True when the environment names a display to open a window on.
 bool DisplayNamed();
 
+// True when these options ask for a window on this machine (it may still
+// fail to open: then MakeBackend runs headless).
+bool WindowWanted(const Options& options);
+
 // The backend, or an error naming the requested output that cannot be made.
 [[nodiscard]] Engine::Result<BackendChoice> MakeBackend(const Options& options);
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/os/Files.h"
 
 namespace App {
 namespace {
@@ -98,12 +98,22 @@ Engine::Result<InputScript> InputScript::Parse(const std::string& file, const st
   return out;
 }
 
+Engine::Result<std::string> InputScript::ReadText(const std::string& path) {
+  constexpr std::size_t kMostBytes = 1 << 20;
+  Engine::Result<std::string> text = Engine::Files::Read(path, kMostBytes);
+  if (!text) return text.error();
+  for (std::size_t i = 0; i < text->size(); ++i) {
+    unsigned char c = static_cast<unsigned char>((*text)[i]);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f)
+      return Engine::Error{path + ": not a text file (byte " + std::to_string(i) + " is a control character)"};
+  }
+  return text;
+}
+
 Engine::Result<InputScript> InputScript::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return Engine::Error{path + ": cannot read the input script"};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(path, ss.str());
+  Engine::Result<std::string> text = ReadText(path);
+  if (!text) return text.error();
+  return Parse(path, *text);
 }
 
 Engine::Status InputScript::Validate() const {

@@ -43,7 +43,12 @@ class InputScript {
 public:
   // Parses the text; the error reads "FILE:LINE: what is wrong: the line".
   static Engine::Result<InputScript> Parse(const std::string& file, const std::string& text);
+  // ReadText, then Parse.
   static Engine::Result<InputScript> Load(const std::string& path);
+  // The script file's text: a regular file of at most a mebibyte, of text
+  // (no control bytes but tab, line feed and carriage return). The error
+  // names the path and the reason, and never repeats the file's bytes.
+  static Engine::Result<std::string> ReadText(const std::string& path);
   // Checks every object name against the current scene.
   Engine::Status Validate() const;
 

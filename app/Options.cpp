@@ -29,6 +29,8 @@ Usage: slime [options]
          std::to_string(kDefaultSeed) + R"()
   --no-colour             plain log lines, without terminal colours
   --fps                   draw the frame rate in the top-left corner
+  --log LEVEL             the least level of the log lines shown: info, warning or error
+                          (default: warning in a window, info headless)
 )";
 }
 
@@ -103,6 +105,11 @@ Engine::Result<Options> ParseOptions(int argc, char** argv) {
       if (!d) return d.error();
       if (*d < 1 || *d != static_cast<int>(*d)) return Engine::Error{"option --games: needs a whole number of 1 or more"};
       o.games = static_cast<int>(*d);
+    } else if (a == "--log") {
+      Engine::Result<std::string> v = value();
+      if (!v) return v.error();
+      o.log = Engine::LogLevelNamed(*v);
+      if (!o.log) return Engine::Error{"option --log: '" + *v + "' is not info, warning or error"};
     } else if (a == "--seed") {
       Engine::Result<double> d = number();
       if (!d) return d.error();

@@ -3,12 +3,21 @@
 //
 //   Engine::Result<App::Options> o = App::ParseOptions(argc, argv);
 //   if (!o) { print o.error().message; exit 2; }
+//   if (Engine::Status s = App::CheckOptions(*o); !s) { print s.error().message; exit 2; }
+//
+// ParseOptions reads the words alone; CheckOptions then looks at what the
+// options name on the machine, before anything is played: the input script
+// must be a text file, the data directory a folder files can be made in
+// (made when missing), the asset folder a folder. Each error names the
+// option, the path and the system's reason.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/StartUp.h"
 #include "platform/base/Result.h"
+#include "platform/engine/Log.h"
 
 namespace App {
 
@@ -28,10 +37,14 @@ struct Options {
   bool testAds = false;         // video-network placements become ready after a few seconds
   bool colour = true;           // colour log lines on a terminal
   bool fps = false;             // draw the frame-rate label
+  // The least level of the lines the console shows; unset: warnings and
+  // errors in a window, every line headless.
+  std::optional<Engine::LogLevel> log;
   unsigned seed = kDefaultSeed;
 };
 
 Engine::Result<Options> ParseOptions(int argc, char** argv);
+[[nodiscard]] Engine::Status CheckOptions(const Options& options);
 std::string HelpText();
 
 }  // namespace App

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,10 +11,12 @@
 
 #include "app/BackendFactory.h"
 #include "app/Options.h"
+#include "app/RunSummary.h"
 #include "app/StartUp.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Trace.h"
 
 namespace App {
@@ -29,9 +33,33 @@ int Report(int status, const std::string& message) {
   return status;
 }
 
-void InstallConsole(bool colour) {
+// The least level the console shows: a player at a window sees warnings
+// and errors, the maker running headless sees every line, --log decides
+// for either. A window that cannot open leaves the run headless and the
+// console showing every line from then on.
+std::atomic<Engine::LogLevel> consoleLevel{Engine::LogLevel::Info};
+
+Engine::LogLevel ConsoleLevel(const Options& o, bool windowed) {
+  if (o.log) return *o.log;
+  return windowed ? Engine::LogLevel::Warning : Engine::LogLevel::Info;
+}
+
+// The console sink, installed for one run of the program and removed at its end.
+class Console {
+public:
+  explicit Console(bool colour);
+  ~Console() { Engine::Log::RemoveSink(sink_); }
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+private:
+  int sink_ = -1;
+};
+
+Console::Console(bool colour) {
   bool tty = colour && isatty(fileno(stderr));
-  Engine::Log::AddSink([tty](Engine::LogLevel level, const std::string& text) {
+  sink_ = Engine::Log::AddSink([tty](Engine::LogLevel level, const std::string& text) {
+    if (level < consoleLevel.load()) return;
     std::string shown = tty ? Engine::Log::MarkupToAnsi(text) : Engine::Log::StripMarkup(text);
     const char* prefix = level == Engine::LogLevel::Error ? "error: " : level == Engine::LogLevel::Warning ? "warning: " : "";
     std::fprintf(stderr, "%s%s\n", prefix, shown.c_str());
@@ -114,9 +142,14 @@ int Play(const Options& o) {
     StopGame();
     return Report(kBadOption, run.error().message);
   }
+  consoleLevel = ConsoleLevel(o, run->windowed);
+  const auto began = std::chrono::steady_clock::now();
   int status = RunFrames(*run->backend, FrameCap(o, drivers, run->windowed), drivers);
+  RunFigures figures{Engine::Time::frameCount, Engine::Time::timeAsDouble,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()};
   status = Conclude(status, o, drivers, *run);
   StopGame();
+  if (status == kSuccess && !run->windowed) std::fprintf(stderr, "slime: %s\n", RunSummary(o, drivers, figures).c_str());
   return status;
 }
 
@@ -129,7 +162,9 @@ int RunProgram(int argc, char** argv) {
     std::fputs(HelpText().c_str(), stdout);
     return kSuccess;
   }
-  InstallConsole(o->colour);
+  if (Engine::Status checked = CheckOptions(*o); !checked) return Report(kBadOption, checked.error().message);
+  consoleLevel = ConsoleLevel(*o, WindowWanted(*o));
+  Console console(o->colour);
   std::unique_ptr<std::ofstream> traceFile;
   if (!o->trace.empty()) {
     Engine::Result<std::unique_ptr<std::ofstream>> trace = InstallTrace(o->trace);

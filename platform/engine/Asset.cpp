@@ -19,7 +19,10 @@ std::string Assets::FullPath(const std::string& relative) {
 
 Result<std::string> Assets::ReadText(const std::string& relative) {
   std::ifstream in(FullPath(relative), std::ios::binary);
-  if (!in) return Error{relative + ": file not found"};
+  if (!in) {
+    if (!relative.empty() && relative[0] == '/') return Error{relative + ": file not found"};
+    return Error{relative + ": file not found in the asset folder " + Root()};
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();

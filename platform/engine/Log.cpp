@@ -37,6 +37,12 @@ const char* LogLevelName(LogLevel level) {
   return "info";
 }
 
+std::optional<LogLevel> LogLevelNamed(const std::string& name) {
+  for (LogLevel level : {LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+    if (name == LogLevelName(level)) return level;
+  return std::nullopt;
+}
+
 void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
 void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
 void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }

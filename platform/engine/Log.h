@@ -5,6 +5,9 @@
 //   Log::Warning("Banner not ready.");
 //   Log::Error("cannot open (PlayerPrefs).zu: permission denied");
 //
+// The levels are ordered: a sink that shows only what is at least
+// LogLevel::Warning compares `level >= LogLevel::Warning`.
+//
 // Every line goes to each registered sink in registration order. The console
 // sink is installed by the program; tests install a LogCapture. Lines may
 // carry rich-text colour markup "<color=#rrggbbaa>text</color>"; sinks decide
@@ -13,6 +16,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,8 @@ namespace Engine {
 enum class LogLevel { Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);  // "info", "warning", "error"
+// The level of that name ("info", "warning", "error"); nothing for any other text.
+std::optional<LogLevel> LogLevelNamed(const std::string& name);
 
 class Log {
 public:

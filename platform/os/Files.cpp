@@ -232,4 +232,10 @@ Status Files::CreateDirectories(const std::string& path) {
   return {};
 }
 
+Status Files::CreateWritableDirectory(const std::string& path) {
+  if (Status made = CreateDirectories(path); !made) return made;
+  if (::access(path.c_str(), W_OK | X_OK) != 0) return Failure("cannot write into", path, errno);
+  return {};
+}
+
 }  // namespace Engine

@@ -60,6 +60,11 @@ public:
   // Creates `path` and every missing parent directory. An existing directory
   // is not an error.
   static Status CreateDirectories(const std::string& path);
+
+  // Creates `path` like CreateDirectories and checks that files can be made
+  // in it; the error gives the system's reason (no permission, a read-only
+  // file system).
+  static Status CreateWritableDirectory(const std::string& path);
 };
 
 }  // namespace Engine

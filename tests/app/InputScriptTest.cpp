@@ -110,7 +110,7 @@ TEST(InputScriptParse, TheDocumentedCommandsParse) {
 TEST(InputScriptParse, AMissingFileIsAnErrorNamingIt) {
   Engine::Result<InputScript> s = InputScript::Load("/no/such/script.txt");
   ASSERT_FALSE(s);
-  EXPECT_EQ(s.error().message, "/no/such/script.txt: cannot read the input script");
+  EXPECT_EQ(s.error().message, "cannot open /no/such/script.txt: No such file or directory");
 }
 
 TEST(InputScriptValidate, UnknownObjectNamesAreErrorsNamingTheLine) {
@@ -251,8 +251,10 @@ TEST(InputScriptProgram, ABadScriptEndsTheRunBeforeAnythingIsPlayed) {
     for (auto& j : ReadTrace(trace)) EXPECT_EQ(j["frame"], 0) << "no frame was played: " << j.dump();
   }
   SlimeRun missing = RunSlime("--headless --script '" + TestFile("absent.txt") + "'");
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.err.find("absent.txt: cannot read the input script"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.exitCode, 2) << "a bad option";
+  EXPECT_NE(missing.err.find("option --script: cannot open " + TestFile("absent.txt") + ": No such file or directory"),
+            std::string::npos)
+      << missing.err;
 }
 
 TEST(InputScriptProgram, AGoodScriptPlaysToItsEndAndExitsCleanly) {

@@ -97,7 +97,7 @@ TEST(StepScreenshots, AFolderThatCannotBeMadeIsAnErrorNamingIt) {
   Backends::HeadlessBackend backend;
   Engine::Status recording = backend.RecordScreenshots(dir.File("file/shots"));
   ASSERT_FALSE(recording);
-  EXPECT_EQ(recording.error().message, dir.File("file/shots") + ": cannot make the screenshot folder");
+  EXPECT_EQ(recording.error().message, "cannot create directory " + dir.File("file/shots") + ": Not a directory");
 }
 
 }  // namespace

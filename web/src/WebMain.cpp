@@ -19,7 +19,8 @@
 // URL parameters: ?autoplay=1 lets the autoplay player play (the page's
 // touches are then ignored), &games=N games of it (default 1), &seed=N the
 // random seed (default App::kDefaultSeed, shared with the desktop program),
-// &fps=1 draws the frame-rate label.
+// &fps=1 draws the frame-rate label, &log=info shows the information lines
+// on the console too (warnings and errors only otherwise).
 
 #include <emscripten/emscripten.h>
 
@@ -57,9 +58,12 @@ WebState& State() {
   return state;
 }
 
+// The browser's console shows warnings and errors; ?log=info shows every line.
 void InstallConsole() {
-  Engine::Log::AddSink([](Engine::LogLevel level, const std::string& text) {
+  const int least = slime_web_log_level();
+  Engine::Log::AddSink([least](Engine::LogLevel level, const std::string& text) {
     int l = level == Engine::LogLevel::Error ? 2 : level == Engine::LogLevel::Warning ? 1 : 0;
+    if (l < least) return;
     slime_web_log(l, Engine::Log::StripMarkup(text).c_str());
   });
 }

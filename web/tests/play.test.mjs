@@ -52,6 +52,9 @@ test('the page fills a phone screen in portrait and shows loading until the firs
     const bowl = await phone.object('Cup');
     assert.ok(Math.abs(bowl.x - phoneSize.width / 2) < 2, `the bowl is at x ${bowl.x}`);
     assert.ok(Math.abs(bowl.unit - (phoneSize.width * 16) / 9 / 10) < 0.5, `${bowl.unit} CSS pixels per world unit`);
+    // Without ?log=info the console has the game's warnings and errors only.
+    const infos = phone.logTexts().filter((l) => ['Audio Initialized', 'Pool Initialized', 'Banner not ready.'].includes(l));
+    assert.deepEqual(infos, [], 'information lines on a player\'s console');
     assert.deepEqual(phone.errors, []);
   } finally {
     await phone.page.context().close();
@@ -59,7 +62,7 @@ test('the page fills a phone screen in portrait and shows loading until the firs
 });
 
 test('a whole game played with touch, then restarted', { timeout: 300000 }, async () => {
-  const phone = await openPhone(env.browser, env.site.url + '/');
+  const phone = await openPhone(env.browser, env.site.url + '/?log=info');
   try {
     await phone.waitForEvent('ready');
     await phone.waitShown('Water', { touchable: true });

@@ -1,9 +1,29 @@
 #include "platform/backend/desktop/SdlAudioOutput.h"
 
+#include <dlfcn.h>
+
 #include "platform/audio/Mixer.h"
 
 namespace Backends {
 namespace {
+
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library writes its own complaints to standard error: on a machine
+// without a sound card, a dozen lines while SDL looks for a device. SDL
+// reports the failure itself (a warning of ours), so ALSA's lines are
+// silenced before SDL loads it; the library stays loaded with the handler.
+void SilenceAlsa() {
+  static bool silenced = false;
+  if (silenced) return;
+  silenced = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(&Silent);
+}
+
 constexpr Uint32 kLeadBytes = SdlAudioOutput::kRate / 20 * 2;  // 50 ms queued ahead
 constexpr Uint32 kMostBytes = SdlAudioOutput::kRate / 4 * 2;   // never more than 250 ms
 }  // namespace
@@ -16,6 +36,7 @@ void SdlAudioOutput::Close() {
 }
 
 Engine::Status SdlAudioOutput::Open() {
+  SilenceAlsa();
   if (!Sdl::api.WasInit(SDL_INIT_AUDIO) && Sdl::api.InitSubSystem(SDL_INIT_AUDIO) != 0)
     return Engine::Error{std::string("no sound: ") + Sdl::api.GetError()};
   SDL_AudioSpec want{};

@@ -10,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "platform/os/Files.h"
 #include "platform/render/SoftwareCanvas.h"
 
 namespace Backends {
@@ -36,9 +37,7 @@ StepScreenshots::~StepScreenshots() {
 }
 
 Engine::Status StepScreenshots::Start(const std::string& dir) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir)) return Engine::Error{dir + ": cannot make the screenshot folder"};
+  if (Engine::Status made = Engine::Files::CreateWritableDirectory(dir); !made) return made;
   dir_ = dir;
   started_ = true;
   Engine::SceneObject::activationObserver = [this](Engine::SceneObject* o) {
@@ -79,6 +78,7 @@ void StepScreenshots::OnPresent() {
     if (Engine::Status taken = Take(due_[i].name); !taken) {
       Engine::Log::Error(taken.error().message + " (no more screenshots)");
       failed_ = true;
+      failure_ = taken.error().message;
       return;
     }
     due_.erase(due_.begin() + static_cast<long>(i));
@@ -89,7 +89,7 @@ Engine::Status StepScreenshots::Finish() {
   if (!started_) return {};
   Engine::SceneObject::activationObserver = nullptr;
   started_ = false;
-  if (failed_) return Engine::Error{dir_ + ": screenshots were not all written"};
+  if (failed_) return Engine::Error{dir_ + ": screenshots were not all written: " + failure_};
   for (const Due& d : due_)
     if (Engine::Status taken = Take(d.name); !taken) return taken;
   due_.clear();

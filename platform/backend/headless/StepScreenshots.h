@@ -50,6 +50,7 @@ private:
   std::vector<std::string> written_;
   std::unique_ptr<Render::SoftwareCanvas> canvas_;
   bool started_ = false, failed_ = false;
+  std::string failure_;  // why the first screenshot that failed did
 };
 
 }  // namespace Backends

@@ -66,6 +66,9 @@ void slime_web_storage_sync(int now);
 
 // A log line on the browser's console: level 0 info, 1 warning, 2 error.
 void slime_web_log(int level, const char* text);
+// The least level slime_web_log is given: 0 with the page's ?log=info, 2
+// with ?log=error, else 1 (warnings and errors).
+int slime_web_log_level();
 // The integer value of the page URL's query parameter `name`, or `fallback`.
 int slime_web_url_int(const char* name, int fallback);
 // The frame that just ended took `ms` of processing. The page shows the game

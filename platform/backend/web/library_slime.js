@@ -654,6 +654,13 @@ var SlimeWebLibrary = {
     else console.log(text);
   },
 
+  // The least level of the log lines the console shows: the page's ?log=
+  // (0 info, 1 warning, 2 error); warnings and errors unless it asks.
+  slime_web_log_level: function() {
+    var i = ['info', 'warning', 'error'].indexOf(new URLSearchParams(window.location.search).get('log'));
+    return i < 0 ? 1 : i;
+  },
+
   slime_web_url_int: function(namePtr, fallback) {
     var name = UTF8ToString(namePtr);
     var value = new URLSearchParams(window.location.search).get(name);
