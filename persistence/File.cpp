@@ -1,6 +1,5 @@
 #include "persistence/File.h"
 
-#include <algorithm>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -72,6 +71,10 @@ Engine::Status CheckKeys(const std::string& path, bool encrypt) {
   return {};
 }
 
+// What an interrupted save left next to the file (only a writer's that is
+// gone). A leftover harms nothing, so failing to remove it stops nothing.
+void RemoveTemporaries(const std::string& path) { static_cast<void>(Engine::Files::RemoveTemporaries(path)); }
+
 // How an open ended: the failure, if any, and whether a file that the
 // machine kept the open from reading is left in place.
 struct OpenOutcome {
@@ -80,15 +83,12 @@ struct OpenOutcome {
 };
 
 // Steps 1 to 4 of an open, on the worker thread.
-OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn, bool firstOpen) {
+OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn) {
   const std::string& path = record.path;
   auto writeFresh = [&] {
     return WriteFile(
         path, [&] { return record.Write(); }, encrypt);
   };
-  // What an interrupted save of an earlier run left next to the file. A
-  // leftover harms nothing, so failing to remove it does not stop the open.
-  if (firstOpen) static_cast<void>(Engine::Files::RemoveTemporaries(path));
   Engine::Result<Engine::FileKind> kind = Engine::Files::KindOf(path);
   if (!kind) return {kind.error(), true};
   if (*kind == Engine::FileKind::Missing) return {writeFresh(), false};
@@ -106,8 +106,7 @@ OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn, bool first
 // The store's shared state, for opens and saves on any thread: the one
 // FileDelegate, the registered record of each path, the held paths (whose
 // file an open had to keep), and one lock per path under which the opens and
-// saves of that path run one at a time (an open's removal of temporaries
-// must not meet another's write).
+// saves of that path run one at a time.
 struct Registry {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<File::Record>> records;
@@ -130,11 +129,6 @@ struct Registry {
     std::lock_guard lock(mutex);
     Scripton<FileDelegate>::Init();
     return FileDelegate::instance();
-  }
-
-  bool Registered(FileDelegate& delegate, const std::string& path) {
-    std::lock_guard lock(mutex);
-    return std::find(delegate.openedFiles.begin(), delegate.openedFiles.end(), path) != delegate.openedFiles.end();
   }
 
   bool Held(const std::string& path) {
@@ -203,8 +197,8 @@ void File::RunOpen(const std::shared_ptr<Record>& record) {
   bool registered = false;
   Engine::Status ran = Engine::Threads::RunAndJoin([&] {
     std::lock_guard lock(*pathLock);
-    const bool firstOpen = !registry.Registered(*delegate, path);
-    outcome = OpenJob(*record, settings.encrypt, settings.errorOn, firstOpen);
+    outcome = OpenJob(*record, settings.encrypt, settings.errorOn);
+    RemoveTemporaries(path);
     Register(record, *delegate, settings.saveOnPause, outcome);
     registered = true;
   });
@@ -243,9 +237,38 @@ void File::RunSave(const std::string& path, const TextWriter& writer) {
     }
     saved = CheckKeys(path, settings.encrypt);
     if (saved) saved = WriteFile(path, writer, settings.encrypt);
+    RemoveTemporaries(path);
   });
   if (!ran) saved = Engine::Error{path + ": " + ran.error().message};
   if (!saved) Engine::Log::Error("File not saved: " + saved.error().message);
+}
+
+bool File::Reread(const std::string& path) {
+  const Settings settings = Settings::Read();
+  Registry& registry = Registry::Get();
+  std::shared_ptr<Record> record;
+  {
+    std::lock_guard lock(registry.mutex);
+    if (auto it = registry.records.find(path); it != registry.records.end()) record = it->second;
+  }
+  Engine::Status read;
+  if (!record) {
+    read = Engine::Error{path + ": no object of this file was opened"};
+  } else {
+    std::lock_guard lock(*registry.PathLock(path));
+    Engine::Result<std::string> bytes = Engine::Files::Read(path, SavedBytes::kMaxFileSize);
+    Engine::Result<std::string> text = bytes ? Unpack(*bytes, settings.encrypt) : bytes;
+    read = text ? record->ReadInPlace(*text) : Engine::Status{text.error()};
+    // The file reader's errors name the path already.
+    if (!read && bytes) read = Engine::Error{path + ": " + read.error().message};
+  }
+  if (!read) {
+    Engine::Log::Error("File not read again: " + read.error().message);
+    return false;
+  }
+  std::lock_guard lock(registry.mutex);
+  registry.held.erase(path);
+  return true;
 }
 
 Engine::Result<std::string> File::FieldsText(const Engine::TypeInfo* type, const void* owner) {

@@ -27,8 +27,10 @@
 // the first open of each path registers it with FileDelegate, which saves it
 // on every quit and, with Device saveEvent OnPause, on every pause, in the
 // order of first opening. "File Openned.\n" + path is logged after the open
-// (Device Info bit). The first open of a path in a process also deletes the
-// temporary files that an interrupted save left next to it.
+// (Device Info bit). Every open and save also deletes the temporary files
+// that an interrupted save left next to the file, if their writer is gone
+// (Files::RemoveTemporaries): two games on one data folder, or the game and
+// the slime-save tool, never remove each other's.
 //
 // A file that cannot be read because of the machine (too many open files,
 // permission denied, an I/O error, no memory, a directory or other
@@ -80,6 +82,15 @@ public:
   requires std::derived_from<T, ISerializable>
   static void Save(const T& file);
 
+  // Reads the file at `path` again into the object that the path's first
+  // open registered (the one its quit and pause saves write), in place, for
+  // a file that was replaced from outside, as the page does when its saved
+  // data arrives late. A path that was held is then no longer held. False
+  // (with an error line) when the path was never opened or its file cannot
+  // be read; the object is then left as it was. Call it from the thread that
+  // uses the object.
+  static bool Reread(const std::string& path);
+
   // The JSON text of an object, and an object read from it.
   template <class T>
   static Engine::Result<std::string> WriteText(const T& object);
@@ -96,6 +107,8 @@ public:
     virtual Engine::Result<std::string> Write() const = 0;
     // Reads `text` into a new object, which then replaces the opened one.
     virtual Engine::Status ReadNew(const std::string& text) = 0;
+    // Reads `text` into the opened object itself (its path kept).
+    virtual Engine::Status ReadInPlace(const std::string& text) = 0;
     // Sets the opened object's path to `path`.
     virtual void SetObjectPath() = 0;
     // File::Save of the opened object.
@@ -136,6 +149,14 @@ public:
     if (Engine::Status read = File::ReadText(text, *fresh); !read) return read;
     std::lock_guard lock(mutex_);
     object_ = std::move(fresh);
+    return {};
+  }
+  Engine::Status ReadInPlace(const std::string& text) override {
+    T fresh;
+    if (Engine::Status read = File::ReadText(text, fresh); !read) return read;
+    std::shared_ptr<T> object = Object();
+    *object = std::move(fresh);
+    object->SetPath(path);
     return {};
   }
   void SetObjectPath() override { Object()->SetPath(path); }

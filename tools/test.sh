@@ -9,7 +9,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${SLIME_JOBS:-$(nproc)}"
-"$root/tools/setup.sh" xvfb clang libclang-rt-14-dev
+# strace: the slime-save sweep fails and ends the tool at each of its calls.
+"$root/tools/setup.sh" xvfb clang libclang-rt-14-dev strace
 run=()
 only=()
 case "${1:-}" in

@@ -1,23 +1,40 @@
 #include "platform/os/FileFaults.h"
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 
 namespace Engine::FileFaults {
 namespace {
 
-constexpr int kOps = 5;
+constexpr int kOps = 9;
 
 struct Armed {
   std::atomic<bool> any{false};
   std::mutex mutex;
   int errors[kOps] = {};
   bool shortRead = false;
+  // The call sweep: counted calls, and what happens from call `at` on.
+  bool counting = false;
+  int calls = 0;
+  int at = 0;  // 0: nothing
+  int error = 0, writeError = 0;
+  Repeat repeat = Repeat::Once;
+  bool kill = false;
 
   void Refresh() {
-    bool on = shortRead;
+    bool on = shortRead || counting;
     for (int e : errors) on |= e != 0;
     any.store(on, std::memory_order_relaxed);
+  }
+
+  // The error of the call now counted (0: none).
+  int Counted(Op op) {
+    if (!counting) return 0;
+    ++calls;
+    if (at == 0 || calls < at || (calls > at && repeat == Repeat::Once)) return 0;
+    if (kill) std::raise(SIGKILL);
+    return op == Op::Write ? writeError : error;
   }
 };
 
@@ -47,6 +64,48 @@ void Clear() {
   std::lock_guard lock(a.mutex);
   for (int& e : a.errors) e = 0;
   a.shortRead = false;
+  a.counting = false;
+  a.calls = a.at = 0;
+  a.kill = false;
+  a.Refresh();
+}
+
+void Count() {
+  Armed& a = State();
+  std::lock_guard lock(a.mutex);
+  a.counting = true;
+  a.calls = a.at = 0;
+  a.kill = false;
+  a.Refresh();
+}
+
+int Calls() {
+  Armed& a = State();
+  std::lock_guard lock(a.mutex);
+  return a.calls;
+}
+
+void FailCall(int call, int error, int writeError, Repeat repeat) {
+  Armed& a = State();
+  std::lock_guard lock(a.mutex);
+  a.counting = true;
+  a.calls = 0;
+  a.at = call;
+  a.error = error;
+  a.writeError = writeError;
+  a.repeat = repeat;
+  a.kill = false;
+  a.Refresh();
+}
+
+void KillAtCall(int call) {
+  Armed& a = State();
+  std::lock_guard lock(a.mutex);
+  a.counting = true;
+  a.calls = 0;
+  a.at = call;
+  a.repeat = Repeat::Once;
+  a.kill = true;
   a.Refresh();
 }
 
@@ -56,6 +115,7 @@ int Take(Op op) {
   std::lock_guard lock(a.mutex);
   int error = a.errors[static_cast<int>(op)];
   a.errors[static_cast<int>(op)] = 0;
+  if (int counted = a.Counted(op)) error = counted;
   a.Refresh();
   return error;
 }

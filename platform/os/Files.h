@@ -15,8 +15,10 @@
 // to a temporary file in the same directory, is flushed to the disk, and only
 // then renamed over the old file, so a reader (or a restart after a crash)
 // sees either the whole old content or the whole new one. A crash between
-// the write and the rename can leave the temporary file ("NAME.tmp" followed
-// by six random characters) next to the target; the target itself is intact.
+// the write and the rename can leave the temporary file next to the target
+// ("NAME.tmp", six random letters or digits, "." and the writer's process
+// id); the target itself is intact. The writer holds a lock on its
+// temporary file while it writes it.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +52,9 @@ public:
   static Status WriteAtomic(const std::string& path, std::string_view content);
 
   // Deletes the temporary files that interrupted WriteAtomic calls for `path`
-  // left behind. Only for when no other writer of `path` can be running
-  // (for example when the program opens its saved files at start-up).
+  // left behind: those whose writer is gone (its process has ended, and no
+  // lock is held on the file). A writer that runs now, in this process or
+  // another, keeps its temporary file, so this is safe at any time.
   static Status RemoveTemporaries(const std::string& path);
 
   // Deletes the file at `path`. A file that does not exist is not an error.

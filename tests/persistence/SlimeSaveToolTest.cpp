@@ -1,10 +1,12 @@
 // The slime-save command-line tool, run as a separate program.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "SaveFiles.h"
@@ -185,4 +187,81 @@ TEST(SlimeSaveTool, RefusesWhatIsNotARegularFile) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// One failure, one line: a path holding control characters is shown quoted,
+// with them escaped, wherever the message names it.
+TEST(SlimeSaveTool, PathsWithControlCharactersTakeOneLine) {
+  TempDir dir;
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"two\nlines.zu", "two\\nlines.zu"},
+      {"tab\there.zu", "tab\\there.zu"},
+      {"bell\x07 and \x7f.zu", "bell\\x07 and \\x7f.zu"},
+      {"cr\r\"quoted\" back\\slash\n.zu", "cr\\r\\\"quoted\\\" back\\\\slash\\n.zu"},
+  };
+  for (const Case& c : cases) {
+    const std::string missing = dir.File(c.name), inFolder = dir.File(c.name) + "/save.zu";
+    for (const std::string& command : {"dump '" + missing + "'", "write '" + inFolder + "'"}) {
+      ToolOutcome o = RunSaveTool(command, "{\"a\":1}");
+      EXPECT_EQ(o.exitCode, 1) << o.output;
+      EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+      EXPECT_NE(o.output.find("\"" + dir.Path() + "/" + c.shown), std::string::npos) << o.output;
+    }
+  }
+  // Plain paths are shown as they are.
+  ToolOutcome plain = RunSaveTool("dump '" + dir.File("plain.zu") + "'");
+  EXPECT_NE(plain.output.find(" " + dir.File("plain.zu") + ":"), std::string::npos) << plain.output;
+  // So are the tool's own words about its options.
+  ToolOutcome option = RunSaveTool("'--bad\noption' dump x");
+  EXPECT_EQ(option.exitCode, 2);
+  EXPECT_NE(option.output.find("unknown option --bad\\noption\n"), std::string::npos) << option.output;
+}
+
+// After "--" every argument is the command or FILE, even one that starts
+// with "-".
+TEST(SlimeSaveTool, DoubleDashEndsTheOptions) {
+  TempDir dir;
+  const std::string inside = "cd '" + dir.Path() + "' && '" + std::string(SLIME_BINARY_DIR) + "/slime-save' ";
+  auto run = [&](const std::string& args, const std::string& input = "") {
+    return RunSaveTool("--help >/dev/null; " + inside + args, input);
+  };
+  ToolOutcome w = run("write -- -save.zu", "{\"dash\":1}");
+  EXPECT_EQ(w.exitCode, 0) << w.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("-save.zu")));
+  ToolOutcome d = run("dump -- -save.zu");
+  EXPECT_EQ(d.exitCode, 0) << d.output;
+  EXPECT_EQ(d.output, "{\"dash\":1}\n");
+  ToolOutcome k = run("write -- --keys", "{\"k\":2}");
+  EXPECT_EQ(k.exitCode, 0) << k.output;
+  EXPECT_EQ(run("-- dump --keys").output, "{\"k\":2}\n");
+  // Without it, a name that starts with "-" is an unknown option.
+  ToolOutcome refused = run("dump -save.zu");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_NE(refused.output.find("unknown option -save.zu"), std::string::npos) << refused.output;
+  EXPECT_EQ(run("dump -- a b").exitCode, 2);
+}
+
+// A write deletes what killed writes of the same file left, and only that:
+// a running writer's temporary file (here one named after this test's own
+// process, which lives on) stays.
+TEST(SlimeSaveTool, AWriteRemovesWhatKilledWritesLeft) {
+  TempDir dir;
+  const std::string file = dir.File("save.zu");
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string left = file + ".tmpAbCd12." + std::to_string(gone), older = file + ".tmpXyZ789";
+  const std::string running = file + ".tmpRun123." + std::to_string(::getpid()),
+                    other = dir.File("other.zu.tmpAbCd12.1");
+  for (const std::string& f : {left, older, running, other}) WriteBytes(f, "half a file");
+  ToolOutcome o = RunSaveTool("write '" + file + "'", "{\"a\":1}");
+  ASSERT_EQ(o.exitCode, 0) << o.output;
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_FALSE(std::filesystem::exists(older));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(other));
 }
