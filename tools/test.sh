@@ -10,7 +10,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${SLIME_JOBS:-$(nproc)}"
 # strace: the slime-save sweep fails and ends the tool at each of its calls.
-"$root/tools/setup.sh" xvfb clang libclang-rt-14-dev strace
+# lintian and appstream: the installed-program test checks the package with them.
+"$root/tools/setup.sh" xvfb clang libclang-rt-14-dev strace lintian appstream
 run=()
 only=()
 case "${1:-}" in

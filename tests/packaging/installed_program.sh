@@ -17,17 +17,20 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-# The installed files a desktop needs, under a prefix.
+# The installed files a desktop needs, under a prefix, with the programs in
+# its folder BIN (bin, or games in the Debian package).
 check_tree() {
-  local prefix="$1"
-  for f in bin/slime bin/slime-save share/slime/scenes share/applications/slime.desktop \
-    share/icons/hicolor/scalable/apps/slime.svg; do
+  local prefix="$1" bin="$2"
+  for f in "$bin/slime" "$bin/slime-save" share/slime/scenes share/applications/slime.desktop \
+    share/icons/hicolor/scalable/apps/slime.svg share/metainfo/org.example.slime.metainfo.xml \
+    share/man/man6/slime.6.gz share/man/man6/slime-save.6.gz share/doc/slime/copyright share/doc/slime/changelog.gz; do
     [ -e "$prefix/$f" ] || fail "$prefix/$f is not installed"
   done
   for size in 16 24 32 48 64 128 256; do
     [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/slime.png" ] || fail "no ${size}x${size} icon under $prefix"
   done
   grep -qx "Exec=slime" "$prefix/share/applications/slime.desktop" || fail "the desktop entry does not start slime"
+  file "$prefix/$bin/slime" | grep -q ", stripped" || fail "$prefix/$bin/slime keeps its debugging sections"
 }
 
 # Two autoplayed games headless, from an empty working folder, finding the
@@ -50,7 +53,7 @@ if ldd "$build/slime" | grep -i sdl; then fail "$build/slime links SDL"; fi
 
 echo "-- cmake --install into a temporary prefix"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
-check_tree "$work/prefix"
+check_tree "$work/prefix" bin
 play_headless "$work/prefix/bin/slime" installed
 (cd "$work/installed/cwd" && "$work/prefix/bin/slime-save" dump "$root/tests/fixtures/persistence/(PlayerPrefs).zu" \
   >"$work/dump.txt") || fail "the installed slime-save cannot dump a saved file"
@@ -67,9 +70,17 @@ for dep in libc6 libssl3 libstdc++6 libsdl2-2.0-0 fonts-dejavu-core; do
   case ", $depends," in *", $dep"[\ ,]*) ;; *) fail "the package does not depend on $dep" ;; esac
 done
 dpkg-deb -x "$deb" "$work/root"
-check_tree "$work/root/usr"
-file "$work/root/usr/bin/slime" | grep -q ", stripped" || fail "the packaged program keeps its debugging sections"
-play_headless "$work/root/usr/bin/slime" package
+check_tree "$work/root/usr" games
+[ ! -e "$work/root/usr/bin" ] || fail "the package has a /usr/bin: $(ls "$work/root/usr/bin")"
+play_headless "$work/root/usr/games/slime" package
+
+echo "-- lintian and appstreamcli find nothing to report"
+lintian --fail-on error,warning,info,pedantic --pedantic --info "$deb" >"$work/lintian.txt" 2>&1 ||
+  { cat "$work/lintian.txt" >&2; fail "lintian reports on the package"; }
+# (lintian run as root says so first; that is about the test's user, not the package)
+if grep -v "running with root privileges" "$work/lintian.txt"; then fail "lintian reports on the package"; fi
+appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/org.example.slime.metainfo.xml" \
+  >"$work/appstream.txt" 2>&1 || { cat "$work/appstream.txt" >&2; fail "appstreamcli rejects the metainfo file"; }
 
 echo "-- the installed program in a window"
 if ! command -v Xvfb >/dev/null 2>&1; then
