@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/RunSummary.h"
 #include "app/StartUp.h"
+#include "persistence/Cryptography.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -163,6 +164,9 @@ int RunProgram(int argc, char** argv) {
     return kSuccess;
   }
   if (Engine::Status checked = CheckOptions(*o); !checked) return Report(kBadOption, checked.error().message);
+  // The preferences' key is derived while the scene loads; the first open
+  // of a saved file waits for it.
+  Engine::Worker keys = Vesk::Cryptography::PrepareKeys();
   consoleLevel = ConsoleLevel(*o, WindowWanted(*o));
   Console console(o->colour);
   std::unique_ptr<std::ofstream> traceFile;

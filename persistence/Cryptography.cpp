@@ -1,16 +1,20 @@
 #include "persistence/Cryptography.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <vector>
 
 #include "persistence/JsonText.h"
 #include "persistence/Utf8.h"
+#include "platform/base/Catch.h"
 #include "platform/engine/AssetFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Cipher.h"
 #include "platform/os/Files.h"
+#include "platform/os/Threads.h"
 
 namespace Vesk {
 namespace {
@@ -86,12 +90,15 @@ std::string SettingBefore(const std::string& text, std::size_t offset) {
   return found;
 }
 
-// The project's key material, loaded once.
+// The project's key material, loaded once. The error is logged once, by
+// the first caller of Cryptography::Keys (never by the key worker, which
+// runs beside the main thread).
 struct KeyState {
   std::mutex mutex;
   std::string path = Cryptography::DefaultKeyFile();
   bool loaded = false;
   bool ok = false;
+  bool logged = false;
   CipherKeys keys;
   std::string error;
 };
@@ -101,24 +108,47 @@ KeyState& State() {
   return state;
 }
 
+// Loads the key material on the first call; `state.mutex` is held.
+void LoadOnce(KeyState& state) {
+  if (state.loaded) return;
+  state.loaded = true;
+  Engine::Result<CipherKeys> loaded = CipherKeys::Load(state.path);
+  state.ok = loaded.ok();
+  if (loaded) state.keys = std::move(*loaded);
+  else state.error = loaded.error().message;
+}
+
 // The keys derived so far, by pass phrase and salt: the inputs are the same
 // on every call of a process (the project's settings), and a derivation costs
-// more than enciphering a whole saved file, so each is derived once. A few
-// entries cover the project's keys and a tool's or a test's own.
+// more than enciphering a whole saved file, so each is derived once. A key
+// being derived is waited for, not derived again. A failed derivation is
+// not kept: the next call tries again. A few entries cover the project's
+// keys and a tool's or a test's own.
 class DerivedKeys {
 public:
   Engine::Result<std::string> Get(const CipherKeys& keys) {
+    std::promise<Engine::Result<std::string>> promise;
+    std::shared_future<Engine::Result<std::string>> key;
+    std::uint64_t mine = 0;
     {
       std::lock_guard lock(mutex_);
       for (const Entry& e : entries_)
-        if (e.passwordHash == keys.passwordHash && e.saltKey == keys.saltKey) return e.key;
+        if (e.passwordHash == keys.passwordHash && e.saltKey == keys.saltKey) key = e.key;
+      if (!key.valid()) {
+        if (entries_.size() == kEntries) entries_.erase(entries_.begin());
+        key = promise.get_future().share();
+        mine = ++made_;
+        entries_.push_back({keys.passwordHash, keys.saltKey, key, mine});
+      }
     }
-    Engine::Result<std::string> key = Cryptography::DeriveKey(keys);
-    if (!key) return key;
-    std::lock_guard lock(mutex_);
-    if (entries_.size() == kEntries) entries_.erase(entries_.begin());
-    entries_.push_back({keys.passwordHash, keys.saltKey, *key});
-    return key;
+    if (!mine) return key.get();  // derived, or being derived by another thread
+    derivations_.fetch_add(1, std::memory_order_relaxed);
+    Engine::Result<std::string> derived = Engine::Error{"the key could not be derived"};
+    if (Engine::Status ran = Engine::Catch([&] { derived = Cryptography::DeriveKey(keys); }); !ran)
+      derived = ran.error();
+    if (!derived) Forget(mine);
+    promise.set_value(derived);
+    return derived;
   }
 
   static DerivedKeys& Get() {
@@ -126,13 +156,25 @@ public:
     return keys;
   }
 
+  std::size_t derivations() const { return derivations_.load(std::memory_order_relaxed); }
+
 private:
   static constexpr std::size_t kEntries = 4;
   struct Entry {
-    std::string passwordHash, saltKey, key;
+    std::string passwordHash, saltKey;
+    std::shared_future<Engine::Result<std::string>> key;
+    std::uint64_t id;  // which derivation made it
   };
+
+  void Forget(std::uint64_t id) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(entries_, [&](const Entry& e) { return e.id == id; });
+  }
+
   std::mutex mutex_;
   std::vector<Entry> entries_;
+  std::uint64_t made_ = 0;
+  std::atomic<std::size_t> derivations_{0};
 };
 
 // The key of `keys`, checked first: a derived key is reused only for key
@@ -214,20 +256,32 @@ bool Cryptography::UseKeyFile(const std::string& path) {
 Engine::Result<CipherKeys> Cryptography::Keys() {
   KeyState& state = State();
   std::lock_guard lock(state.mutex);
-  if (!state.loaded) {
-    state.loaded = true;
-    Engine::Result<CipherKeys> loaded = CipherKeys::Load(state.path);
-    state.ok = loaded.ok();
-    if (loaded) {
-      state.keys = std::move(*loaded);
-    } else {
-      state.error = loaded.error().message;
-      Engine::Log::Error("Cannot load the cipher key material: " + state.error);
-    }
+  LoadOnce(state);
+  if (!state.ok && !state.logged) {
+    state.logged = true;
+    Engine::Log::Error("Cannot load the cipher key material: " + state.error);
   }
   if (!state.ok) return Engine::Error{"no cipher key material: " + state.error};
   return state.keys;
 }
+
+Engine::Worker Cryptography::PrepareKeys() {
+  return Engine::Worker([] {
+    CipherKeys keys;
+    {
+      KeyState& state = State();
+      std::lock_guard lock(state.mutex);
+      LoadOnce(state);
+      if (!state.ok) return;  // told by the first Keys()
+      keys = state.keys;
+    }
+    // Enciphering nothing derives the key and sets the block cipher up, as
+    // the first open then needs them.
+    static_cast<void>(Encrypt("", keys));
+  });
+}
+
+std::size_t Cryptography::KeysDerived() { return DerivedKeys::Get().derivations(); }
 
 Engine::Result<std::string> Cryptography::DeriveKey(const CipherKeys& keys) {
   if (Engine::Status valid = keys.Validate(); !valid) return valid.error();

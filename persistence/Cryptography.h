@@ -23,13 +23,18 @@
 // makes every call fail with an error that says why (logged once).
 //
 // Besides the loaded key material and the derived keys, the calls keep no
-// state between them, and they are safe from any thread.
+// state between them, and they are safe from any thread. PrepareKeys takes
+// the derivation off the start's critical path:
+//
+//   Engine::Worker keys = Cryptography::PrepareKeys();  // at the program's start
+//   ... the scene loads meanwhile; the first open waits for the key if need be
 
 #include <nlohmann/json.hpp>
 
 #include <string>
 
 #include "platform/base/Result.h"
+#include "platform/os/Threads.h"
 
 namespace Vesk {
 
@@ -60,6 +65,16 @@ public:
   static bool UseKeyFile(const std::string& path);
   // The project's key material, loading it on the first call.
   static Engine::Result<CipherKeys> Keys();
+  // Loads the project's key material and derives its key on a worker thread,
+  // now, so that the first Encrypt or Decrypt finds the key ready (or waits
+  // for it) instead of deriving it itself: a program calls it first thing
+  // and keeps the worker until its end. Whatever goes wrong there is left for
+  // the first call to meet (and log) on its own thread; the key is still
+  // derived once per process.
+  static Engine::Worker PrepareKeys();
+  // How many keys the calls have derived in this process so far (each set of
+  // key material once, while it is kept).
+  static std::size_t KeysDerived();
 
   // With the project's key material.
   static Engine::Result<std::string> Encrypt(const std::string& input);

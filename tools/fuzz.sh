@@ -36,6 +36,7 @@ sources=(
   persistence/JsonText.cpp
   persistence/DateTime.cpp
   platform/os/Cipher.cpp
+  platform/os/CipherPortable.cpp
   platform/os/Files.cpp
   platform/os/FileFaults.cpp
   platform/engine/Log.cpp
@@ -65,7 +66,7 @@ for pid in "${pids[@]}"; do
   wait "$pid" || { echo "fuzz.sh: build failed" >&2; exit 1; }
 done
 for target in "${targets[@]}"; do
-  clang++ -fsanitize=fuzzer,address,undefined "$out/obj/tests_fuzz_$target.cpp.o" "${objects[@]}" -lcrypto \
+  clang++ -fsanitize=fuzzer,address,undefined "$out/obj/tests_fuzz_$target.cpp.o" "${objects[@]}" \
     -o "$out/$target"
 done
 

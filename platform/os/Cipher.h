@@ -22,9 +22,8 @@
 // that is not a multiple of 4, a character outside the alphabet, white space,
 // misplaced or excess "=", non-zero bits in the last character) fails.
 //
-// Default() is the build's implementation: OpenSSL's libcrypto on native
-// builds. A build without it (the web build) supplies its own Default() from
-// another source file; every implementation must produce the same bytes.
+// Default() is the build's implementation, the portable one of
+// CipherPortable.h; every implementation must produce the same bytes.
 
 #include <array>
 #include <cstddef>

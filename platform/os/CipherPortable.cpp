@@ -366,9 +366,8 @@ Result<std::string> PortableCipher::Base64Decode(std::string_view text) const {
   return bytes;
 }
 
-#ifdef __EMSCRIPTEN__
-// No OpenSSL in the web build: this is the build's cipher.
+// The cipher of every build, native and web: saved files are the same bytes
+// everywhere, and the program's start maps no cipher library.
 const Cipher& Cipher::Default() { return PortableCipher::Instance(); }
-#endif
 
 }  // namespace Engine

@@ -1,8 +1,10 @@
 #pragma once
 // The cipher primitives in plain C++, with no library under them: SHA-1,
-// HMAC-SHA1, PBKDF2-HMAC-SHA1, AES-256-CBC and Base64. The web build has no
-// OpenSSL, so there Cipher::Default() is this implementation; natively it
-// is compiled too, so that tests can hold it against OpenSSL byte for byte.
+// HMAC-SHA1, PBKDF2-HMAC-SHA1, AES-256-CBC and Base64. Cipher::Default() is
+// this implementation on every build: the web build has no OpenSSL, and the
+// native program does not wait at its start for the loader to map and
+// relocate libcrypto (more than the rest of its start-up together). The
+// tests hold it against OpenSSL byte for byte.
 //
 //   const Engine::PortableCipher& c = Engine::PortableCipher::Instance();
 //   Engine::Result<std::string> key = c.Pbkdf2HmacSha1(password, salt, 1000, 32);  // as Cipher

@@ -25,4 +25,28 @@ Status Threads::RunAndJoin(const std::function<void()>& job) {
 #endif
 }
 
+Worker::Worker(std::function<void()> job) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static_cast<void>(Catch(job));
+#else
+  try {
+    thread_ = std::thread([job] { static_cast<void>(Catch(job)); });
+  } catch (const std::system_error&) {
+    static_cast<void>(Catch(job));
+  }
+#endif
+}
+
+Worker& Worker::operator=(Worker&& other) noexcept {
+  if (this != &other) {
+    Join();
+    thread_ = std::move(other.thread_);
+  }
+  return *this;
+}
+
+void Worker::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
 }  // namespace Engine

@@ -66,7 +66,7 @@ deb="$(ls "$work"/package/slime_*.deb 2>/dev/null | head -n1)"
 [ -n "$deb" ] || fail "cpack made no slime_*.deb"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "   Depends: $depends"
-for dep in libc6 libssl3 libstdc++6 libsdl2-2.0-0 fonts-dejavu-core; do
+for dep in libc6 libstdc++6 libsdl2-2.0-0 fonts-dejavu-core; do
   case ", $depends," in *", $dep"[\ ,]*) ;; *) fail "the package does not depend on $dep" ;; esac
 done
 dpkg-deb -x "$deb" "$work/root"

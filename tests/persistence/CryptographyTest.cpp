@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CipherVectors.h"
@@ -13,6 +14,7 @@
 #include "persistence/RecordStream.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Cipher.h"
+#include "platform/os/Threads.h"
 #include "support/Succeeds.h"
 
 using SaveFiles::ReadFixture;
@@ -286,4 +288,51 @@ TEST(Cryptography, KeptKeysMatchFreshDerivations) {
   Engine::Result<std::string> out = Cryptography::Encrypt("x", badIv);
   ASSERT_FALSE(out.ok());
   EXPECT_NE(out.error().message.find("viKey"), std::string::npos) << out.error().message;
+}
+
+// The key prepared at a program's start is the one every later call uses:
+// callers on several threads at once, while the worker may still be at it,
+// all get the project's cipher text, and the key is derived once (not at all
+// when an earlier test of the process derived it).
+TEST(Cryptography, APreparedKeyIsDerivedOnceForEveryCaller) {
+  const std::size_t before = Cryptography::KeysDerived();
+  Engine::Worker prepared = Cryptography::PrepareKeys();
+  Engine::Result<CipherKeys> keys = Cryptography::Keys();
+  if (!keys) GTEST_SKIP() << "an earlier test of this process took the key material away";
+  std::vector<std::string> sealed(8), opened(8);
+  std::vector<std::thread> callers;
+  for (std::size_t i = 0; i < sealed.size(); ++i)
+    callers.emplace_back([&, i] {
+      sealed[i] = MustEncrypt("Hello, slime!");
+      opened[i] = MustDecrypt(sealed[i]);
+    });
+  for (std::thread& t : callers) t.join();
+  prepared.Join();
+  const std::string expected = MustEncrypt("Hello, slime!");
+  for (std::size_t i = 0; i < sealed.size(); ++i) {
+    EXPECT_EQ(sealed[i], expected) << i;
+    EXPECT_EQ(opened[i], "Hello, slime!") << i;
+  }
+  const std::size_t derived = Cryptography::KeysDerived() - before;
+  EXPECT_LE(derived, 1u);
+  Engine::Worker again = Cryptography::PrepareKeys();
+  again.Join();
+  EXPECT_EQ(Cryptography::KeysDerived() - before, derived);
+}
+
+// A worker that finds no key material says nothing and ends nothing: the
+// first call meets the failure and logs it, once, on its own thread.
+TEST(Cryptography, PreparingWithoutKeyMaterialLeavesTheFailureToTheFirstCall) {
+  TempDir dir;
+  if (!Cryptography::UseKeyFile(dir.File("Cryptography.json")))
+    GTEST_SKIP() << "an earlier test of this process loaded the key material";
+  Engine::LogCapture log;
+  Cryptography::PrepareKeys().Join();
+  EXPECT_TRUE(log.Lines().empty());
+  Engine::Result<std::string> sealed = Cryptography::Encrypt("text");
+  ASSERT_FALSE(sealed.ok());
+  EXPECT_NE(sealed.error().message.find("Cryptography.json"), std::string::npos) << sealed.error().message;
+  EXPECT_FALSE(Cryptography::Encrypt("again").ok());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("Cannot load the cipher key material"));
 }

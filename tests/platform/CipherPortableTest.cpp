@@ -1,6 +1,5 @@
-// The portable cipher (the web build's) against published test vectors, and
-// against the native build's OpenSSL one over random inputs: the same bytes
-// out, the same failures.
+// The portable cipher (every build's) against published test vectors, and
+// against OpenSSL's over random inputs: the same bytes out, the same failures.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include "persistence/CipherVectors.h"
 #include "platform/os/Cipher.h"
 #include "platform/os/CipherPortable.h"
+#include "platform/OpenSslCipher.h"
 #include "support/Succeeds.h"
 
 using CipherVectors::Hex;
@@ -54,7 +54,7 @@ TEST(PortableSha1, HandlesEveryLengthAroundTheBlockSize) {
     std::string message = RandomBytes(rng, n);
     std::string longKey = RandomBytes(rng, 65 + n);
     // PBKDF2 with one iteration and 20 bytes is HMAC(password, salt || 1).
-    Result<std::string> viaOpenSsl = Cipher::Default().Pbkdf2HmacSha1(longKey, message, 1, 20);
+    Result<std::string> viaOpenSsl = Tests::OpenSsl().Pbkdf2HmacSha1(longKey, message, 1, 20);
     ASSERT_TRUE(Succeeds(viaOpenSsl));
     EXPECT_EQ(Hex(PortableCipher::HmacSha1(longKey, message + std::string("\0\0\0\1", 4))), Hex(*viaOpenSsl)) << n;
   }
@@ -93,7 +93,7 @@ TEST(PortablePbkdf2, RejectsZeroIterationsLikeOpenSsl) {
   Result<std::string> key = Portable().Pbkdf2HmacSha1("p", "saltsalt", 0, 32);
   ASSERT_FALSE(key);
   EXPECT_FALSE(key.error().message.empty());
-  EXPECT_FALSE(Cipher::Default().Pbkdf2HmacSha1("p", "saltsalt", 0, 32));
+  EXPECT_FALSE(Tests::OpenSsl().Pbkdf2HmacSha1("p", "saltsalt", 0, 32));
 }
 
 // NIST SP 800-38A F.2.5 / F.2.6, and FIPS 197 appendix C.3 (CipherVectors.h).
@@ -125,11 +125,11 @@ TEST(PortableAesCbc, RejectsWhatOpenSslRejects) {
   for (const auto& c : cases) {
     Result<std::string> out = c.decrypt ? Portable().AesCbcDecrypt(c.key, c.iv, c.data)
                                         : Portable().AesCbcEncrypt(c.key, c.iv, c.data);
-    Result<std::string> nativeOut = c.decrypt ? Cipher::Default().AesCbcDecrypt(c.key, c.iv, c.data)
-                                              : Cipher::Default().AesCbcEncrypt(c.key, c.iv, c.data);
+    Result<std::string> openSslOut = c.decrypt ? Tests::OpenSsl().AesCbcDecrypt(c.key, c.iv, c.data)
+                                              : Tests::OpenSsl().AesCbcEncrypt(c.key, c.iv, c.data);
     ASSERT_FALSE(out) << c.key.size() << "/" << c.iv.size() << "/" << c.data.size();
-    ASSERT_FALSE(nativeOut);
-    EXPECT_EQ(out.error().message, nativeOut.error().message);
+    ASSERT_FALSE(openSslOut);
+    EXPECT_EQ(out.error().message, openSslOut.error().message);
   }
 }
 
@@ -148,23 +148,23 @@ TEST(PortableBase64, RejectsWhatTheNativeDecoderRejects) {
                              "Zm 9", "Zm-v", "Zm_v", "Zm9v====", std::string("Zm9v\0\0\0\0", 8)};
   for (const std::string& text : bad) {
     Result<std::string> bytes = Portable().Base64Decode(text);
-    Result<std::string> nativeBytes = Cipher::Default().Base64Decode(text);
+    Result<std::string> openSslBytes = Tests::OpenSsl().Base64Decode(text);
     ASSERT_FALSE(bytes) << "accepted: " << text;
-    ASSERT_FALSE(nativeBytes) << text;
-    EXPECT_EQ(bytes.error().message, nativeBytes.error().message);
+    ASSERT_FALSE(openSslBytes) << text;
+    EXPECT_EQ(bytes.error().message, openSslBytes.error().message);
   }
 }
 
 // Random inputs of many sizes: every operation gives OpenSSL's bytes.
 TEST(PortableCipher, AgreesWithOpenSslOnRandomInputs) {
   std::mt19937 rng(20240611);
-  const Cipher& native = Cipher::Default();
+  const Cipher& openSsl = Tests::OpenSsl();
   for (int round = 0; round < 300; ++round) {
     const std::string key = RandomBytes(rng, 32), iv = RandomBytes(rng, 16);
     const std::string plain = RandomBytes(rng, rng() % 300);
 
     std::string mine = Must(Portable().AesCbcEncrypt(key, iv, plain));
-    std::string theirs = Must(native.AesCbcEncrypt(key, iv, plain));
+    std::string theirs = Must(openSsl.AesCbcEncrypt(key, iv, plain));
     ASSERT_EQ(Hex(mine), Hex(theirs)) << "plain of " << plain.size() << " bytes";
     std::string filled = plain;
     filled.resize(theirs.size(), '\0');
@@ -172,9 +172,9 @@ TEST(PortableCipher, AgreesWithOpenSslOnRandomInputs) {
 
     // Decrypting random whole blocks (not made by encryption) agrees too.
     const std::string junk = RandomBytes(rng, 16 * (rng() % 8));
-    ASSERT_EQ(Hex(Must(Portable().AesCbcDecrypt(key, iv, junk))), Hex(Must(native.AesCbcDecrypt(key, iv, junk))));
+    ASSERT_EQ(Hex(Must(Portable().AesCbcDecrypt(key, iv, junk))), Hex(Must(openSsl.AesCbcDecrypt(key, iv, junk))));
 
-    const std::string text = native.Base64Encode(plain);
+    const std::string text = openSsl.Base64Encode(plain);
     ASSERT_EQ(Portable().Base64Encode(plain), text);
     ASSERT_EQ(Must(Portable().Base64Decode(text)), plain);
 
@@ -184,7 +184,7 @@ TEST(PortableCipher, AgreesWithOpenSslOnRandomInputs) {
     const int iterations = 1 + static_cast<int>(rng() % 50);
     const std::size_t length = 1 + rng() % 80;
     ASSERT_EQ(Hex(Must(Portable().Pbkdf2HmacSha1(password, salt, iterations, length))),
-              Hex(Must(native.Pbkdf2HmacSha1(password, salt, iterations, length))))
+              Hex(Must(openSsl.Pbkdf2HmacSha1(password, salt, iterations, length))))
         << password.size() << "/" << salt.size() << "/" << iterations << "/" << length;
   }
 }
@@ -196,9 +196,9 @@ TEST(PortableCipher, SealsASaveTextAsOpenSslDoes) {
   const std::string salt = "q7#Lm2@Rx9!Tb4$Wz", iv = "H3v&Kp8*Nd5^Qs1%";
   const std::string json = R"({"intDict":{"best":3},"stringDict":{"name":"Sl\u00efme"}})";
   const std::string key = Must(Portable().Pbkdf2HmacSha1(password, salt, 1000, 32));
-  const std::string nativeKey = Must(Cipher::Default().Pbkdf2HmacSha1(password, salt, 1000, 32));
-  ASSERT_EQ(Hex(key), Hex(nativeKey));
+  const std::string openSslKey = Must(Tests::OpenSsl().Pbkdf2HmacSha1(password, salt, 1000, 32));
+  ASSERT_EQ(Hex(key), Hex(openSslKey));
   const std::string sealed = Must(Portable().AesCbcEncrypt(key, iv, json));
-  const std::string nativeSealed = Must(Cipher::Default().AesCbcEncrypt(nativeKey, iv, json));
-  EXPECT_EQ(Portable().Base64Encode(sealed), Cipher::Default().Base64Encode(nativeSealed));
+  const std::string openSslSealed = Must(Tests::OpenSsl().AesCbcEncrypt(openSslKey, iv, json));
+  EXPECT_EQ(Portable().Base64Encode(sealed), Tests::OpenSsl().Base64Encode(openSslSealed));
 }
