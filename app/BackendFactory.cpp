@@ -36,6 +36,8 @@ Engine::Result<BackendChoice> MakeBackend(const Options& o) {
     if (desktop) {
       // Autoplay and input scripts drive the game; the window's mouse would fight them.
       (*desktop)->SetPlayerInput(!o.autoplay && o.script.empty());
+      Backends::DesktopBackend* d = desktop->get();
+      out.leaveToProcessEnd = [d] { d->LeaveToProcessEnd(); };
       out.backend = std::move(*desktop);
       out.windowed = true;
       return out;

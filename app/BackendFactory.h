@@ -26,6 +26,9 @@ struct BackendChoice {
   bool windowed = false;
   // What must happen when the run is over.
   std::function<Engine::Status()> finish = [] { return Engine::Status{}; };
+  // Readies the backend for a process that ends right after it: what the
+  // process's end does anyway is left to it (the window's sound device).
+  std::function<void()> leaveToProcessEnd = [] {};
 };
 
 // True when the environment names a display to open a window on.

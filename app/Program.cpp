@@ -149,8 +149,11 @@ int Play(const Options& o) {
   RunFigures figures{Engine::Time::frameCount, Engine::Time::timeAsDouble,
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()};
   status = Conclude(status, o, drivers, *run);
-  StopGame();
+  StopGame();  // the quit save, if the window's close did not make it already
   if (status == kSuccess && !run->windowed) std::fprintf(stderr, "slime: %s\n", RunSummary(o, drivers, figures).c_str());
+  // The process ends right after: the window goes at once, the sound device
+  // with the process.
+  run->leaveToProcessEnd();
   return status;
 }
 

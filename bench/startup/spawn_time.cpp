@@ -6,7 +6,10 @@
 //
 // Each round runs every command once, in the order given, so that the
 // machine's load falls on all of them alike. Output goes to /dev/null.
-// Prints one line per command: "NAME wall_ms cpu_ms", medians.
+// Prints one line per command: "NAME wall_ms cpu_ms wall_ratio cpu_ratio",
+// the medians of its times and of its times over the first command's in
+// the same round (pair by pair, so that a drift of the machine's speed
+// falls on both).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,12 +19,13 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "Rounds.h"
 
 extern char** environ;
 
@@ -33,26 +37,14 @@ struct Command {
   std::vector<double> wall, cpu;
 };
 
-double Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 bool Run(Command& c) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  double start = Now();
+  double start = Rounds::NowMs();
   pid_t pid = 0;
   int err = posix_spawn(&pid, c.argv[0], &actions, nullptr, c.argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -63,7 +55,7 @@ bool Run(Command& c) {
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
-  double wall = Now() - start;
+  double wall = (Rounds::NowMs() - start) * 1e-3;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "spawn_time: %s failed (status %d)\n", c.name.c_str(), status);
     return false;
@@ -85,17 +77,7 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc;) {
     Command c;
     c.name = argv[i++];
-    if (i >= argc || std::strcmp(argv[i], "--") != 0) {
-      std::fprintf(stderr, "spawn_time: '--' expected after %s\n", c.name.c_str());
-      return 2;
-    }
-    for (++i; i < argc && std::strcmp(argv[i], "--") != 0; ++i) c.argv.push_back(argv[i]);
-    ++i;
-    if (c.argv.empty()) {
-      std::fprintf(stderr, "spawn_time: %s has no command\n", c.name.c_str());
-      return 2;
-    }
-    c.argv.push_back(nullptr);
+    if (!Rounds::TakeCommand("spawn_time", c.name, i, argc, argv, c.argv)) return 2;
     commands.push_back(std::move(c));
   }
   for (Command& c : commands)
@@ -104,6 +86,15 @@ int main(int argc, char** argv) {
   for (int r = 0; r < rounds; ++r)
     for (Command& c : commands)
       if (!Run(c)) return 1;
-  for (const Command& c : commands) std::printf("%s %.3f %.3f\n", c.name.c_str(), Median(c.wall) * 1e3, Median(c.cpu) * 1e3);
+  const Command& first = commands.front();
+  for (const Command& c : commands) {
+    std::vector<double> wallRatio, cpuRatio;
+    for (size_t r = 0; r < c.wall.size(); ++r) {
+      wallRatio.push_back(c.wall[r] / first.wall[r]);
+      cpuRatio.push_back(first.cpu[r] > 0 ? c.cpu[r] / first.cpu[r] : 0);
+    }
+    std::printf("%s %.3f %.3f %.3f %.3f\n", c.name.c_str(), Rounds::Median(c.wall) * 1e3, Rounds::Median(c.cpu) * 1e3,
+                Rounds::Median(wallRatio), Rounds::Median(cpuRatio));
+  }
   return 0;
 }

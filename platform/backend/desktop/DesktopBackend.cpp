@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/backend/Portrait.h"
+#include "platform/backend/desktop/GpuProbe.h"
 #include "platform/backend/desktop/SoftwareWindowRenderer.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
@@ -67,10 +68,14 @@ Engine::Result<std::unique_ptr<DesktopBackend>> DesktopBackend::Create() {
 }
 
 Engine::Status DesktopBackend::OpenRenderer() {
-  sdl_ = Sdl::api.CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (sdl_ && DrawsOnTheProcessor(sdl_)) {
-    Sdl::api.DestroyRenderer(sdl_);
-    sdl_ = nullptr;
+  const char* driver = Sdl::api.GetCurrentVideoDriver();
+  // Where there plainly is no GPU, no renderer is made only to be dropped.
+  if (GpuProbe::Look(driver) == GpuProbe::Maybe) {
+    sdl_ = Sdl::api.CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (sdl_ && DrawsOnTheProcessor(sdl_)) {
+      Sdl::api.DestroyRenderer(sdl_);
+      sdl_ = nullptr;
+    }
   }
   if (sdl_) {
     renderer_ = std::make_unique<Render::SdlRenderer>(sdl_);
@@ -81,7 +86,6 @@ Engine::Status DesktopBackend::OpenRenderer() {
   // framebuffer (memory shared with the server) costs only the drawing.
   // Other video drivers may have no framebuffer of their own (SDL decides
   // once, for good), so they keep SDL's choice.
-  const char* driver = Sdl::api.GetCurrentVideoDriver();
   if (driver && std::strcmp(driver, "x11") == 0) Sdl::api.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto software = std::make_unique<Render::SoftwareWindowRenderer>(window_);
   if (Engine::Status ready = software->Ready(); !ready) return ready;
@@ -95,6 +99,10 @@ DesktopBackend::~DesktopBackend() {
   renderer_.reset();
   if (sdl_) Sdl::api.DestroyRenderer(sdl_);
   if (window_) Sdl::api.DestroyWindow(window_);
+  if (leaveToProcessEnd_) {
+    audio_.LeaveToProcessEnd();
+    return;
+  }
   audio_.Close();
   Sdl::api.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
   if (Sdl::api.WasInit(SDL_INIT_EVERYTHING) == 0) Sdl::api.Quit();  // the last user: SDL's own helpers go too

@@ -59,6 +59,12 @@ public:
   // What the last requested screenshot reported ("" when it was written).
   const std::string& screenshotError() const { return screenshotError_; }
   bool muted() const { return Sound::Mute::muted(); }
+  // For a process about to end (the program, once its game is over): the
+  // backend's destruction then closes the window at once and stops the
+  // sound, and leaves the sound device and SDL to the process's end instead
+  // of waiting for them to close. Without it, everything is closed and SDL
+  // left as it was found (tests, tools that go on).
+  void LeaveToProcessEnd() { leaveToProcessEnd_ = true; }
   // With player input off, the mouse, the keys S and the right button and
   // the fingers no longer reach the game (autoplay or an input script drives
   // it); M, closing and minimising still work.
@@ -97,6 +103,7 @@ private:
   std::vector<float> chunk_;
 
   bool quit_ = false;
+  bool leaveToProcessEnd_ = false;
   bool minimised_ = false;
   bool playerInput_ = true;
   FrameClock clock_;

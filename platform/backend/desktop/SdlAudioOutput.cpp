@@ -35,6 +35,14 @@ void SdlAudioOutput::Close() {
   device_ = 0;
 }
 
+void SdlAudioOutput::LeaveToProcessEnd() {
+  if (device_) {
+    Sdl::api.PauseAudioDevice(device_, 1);
+    Sdl::api.ClearQueuedAudio(device_);
+  }
+  device_ = 0;
+}
+
 Engine::Status SdlAudioOutput::Open() {
   SilenceAlsa();
   if (!Sdl::api.WasInit(SDL_INIT_AUDIO) && Sdl::api.InitSubSystem(SDL_INIT_AUDIO) != 0)

@@ -27,7 +27,13 @@ public:
 
   // An error ("no sound: ...") when there is no sound device.
   Engine::Status Open();
+  // Closes the device, waiting for its thread to end (on a sound server,
+  // until what was queued has drained: tens of milliseconds).
   void Close();
+  // For a process about to end: the sound stops at once, and the device and
+  // its thread are left to the process's end, which closes them without
+  // waiting. Nothing is queued after.
+  void LeaveToProcessEnd();
   void Queue(const std::vector<float>& samples);
   bool isOpen() const { return device_ != 0; }
 
