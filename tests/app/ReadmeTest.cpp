@@ -2,7 +2,7 @@
 // drift from the program: every `build/slime` command of its shell blocks
 // runs and succeeds, the input script under "Input scripts" plays a whole
 // game, the trace examples have the keys the trace writes, and every
-// script and folder it names exists.
+// script and folder it (or ARCHITECTURE.md) names exists.
 
 #include <gtest/gtest.h>
 
@@ -127,9 +127,9 @@ TEST(Readme, ItsTraceExamplesAndEventListMatchTheTrace) {
   for (auto& [event, k] : keys) EXPECT_NE(events.find("`" + event + "`"), std::string::npos) << event;
 }
 
-// The scripts and folders the README names are there.
+// The scripts and folders the README and ARCHITECTURE.md name are there.
 TEST(Readme, ThePathsItNamesExist) {
-  const std::string readme = ReadFile(kRoot + "/README.md");
+  const std::string readme = ReadFile(kRoot + "/README.md") + ReadFile(kRoot + "/ARCHITECTURE.md");
   // A path of the source tree, not the tail of another ("build-web/site").
   std::regex path("(?:^|[\\s`(])((?:tools|bench|tests|packaging|web|assets)/[A-Za-z0-9_./-]*[A-Za-z0-9_])");
   int checked = 0;
