@@ -1,9 +1,13 @@
 #include "app/Gestures.h"
 
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 
 namespace App {
+namespace {
+[[maybe_unused]] const bool forgettable = Engine::ProcessStatics::OnReset([] { Gestures::route = nullptr; });
+}  // namespace
 
 void Gestures::Press(Engine::Vector2 screen) {
   pointer_ = screen;

@@ -39,6 +39,8 @@ Engine::Ref<Engine::AudioSource> MakeSource(const Engine::Ref<Engine::Template>&
 
 void Audio::OnInitialized() {
   ScriptableSingleton<Audio>::OnInitialized();
+  Engine::ProcessStatics::ForgetOnReset(soundEffect);
+  Engine::ProcessStatics::ForgetOnReset(backgroundMusic);
   soundEffect = MakeSource(soundEffectConfig, "SoundEffect");
   backgroundMusic = MakeSource(backgrounMusicdConfig, "BackgroundMusic");
   if (backgroundMusic) Engine::SceneObject::DontDestroyOnLoad(backgroundMusic->sceneObject());

@@ -16,10 +16,13 @@
 // C++ cannot give a class template and a plain class one name, so the
 // non-generic base of every settings-asset singleton is ScriptableSingletonBase.
 // Simple class names ("Audio", not "Vesk.Audio") come from the type registry.
+// A process reset (platform/base/ProcessStatics.h) empties every instance
+// and IsInitialized again.
 
 #include <string>
 
 #include "framework/ZuString.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Reflection.h"
@@ -41,7 +44,10 @@ public:
   static inline Engine::Ref<T> instance;
 
 protected:
-  void Awake() override { instance = Engine::Ref<T>(GetComponent<T>()); }
+  void Awake() override {
+    Engine::ProcessStatics::ForgetOnReset(instance);
+    instance = Engine::Ref<T>(GetComponent<T>());
+  }
 };
 
 template <class T>
@@ -52,6 +58,7 @@ public:
 protected:
   void Awake() override {
     if (!instance) {
+      Engine::ProcessStatics::ForgetOnReset(instance);
       instance = Engine::Ref<T>(GetComponent<T>());
       Engine::SceneObject::DontDestroyOnLoad(sceneObject());
     } else {
@@ -67,6 +74,7 @@ public:
 
   static T* instance() {
     if (!_instance) {
+      Engine::ProcessStatics::ForgetOnReset(_instance);
       Engine::Ref<Engine::SceneObject> o = Engine::SceneObject::Create(ClassNameOf<T>());
       _instance = Engine::Ref<T>(o->AddComponent<T>());
       Engine::SceneObject::DontDestroyOnLoad(o.Get());
@@ -97,12 +105,16 @@ public:
   static std::string resourceName() { return ClassNameOf<T>(); }
 
   static T* instance() {
-    if (!_instance) _instance = Engine::Resources::Load<T>(resourceName());
+    if (!_instance) {
+      Engine::ProcessStatics::ForgetOnReset(_instance);
+      _instance = Engine::Resources::Load<T>(resourceName());
+    }
     return _instance;
   }
 
   static void Init() {
     if (IsInitialized) return;
+    Engine::ProcessStatics::ForgetOnReset(IsInitialized);
     IsInitialized = true;
     if (T* asset = instance()) asset->OnInitialized();
   }

@@ -3,6 +3,7 @@
 #include "framework/Audio.h"
 #include "framework/ZuVec3.h"
 #include "gameplay/GameState.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -93,6 +94,7 @@ Engine::Routine Dragger::WaitingForSlime(float t) {
   Vesk::Audio::Play(Vesk::AudioList::Win, false);
   if (!gs->slimes.empty()) gs->slimeResult->SetSprite(gs->slimes[static_cast<size_t>(currentSlime)]);
   gs->restart->SetActive(true);
+  Engine::ProcessStatics::ForgetOnReset(currentSlime);
   ++currentSlime;
   if (currentSlime >= static_cast<int>(gs->slimes.size())) currentSlime = 0;
 }

@@ -38,5 +38,5 @@ private:
 
   bool finish = false;
   Engine::Vector3 t0{}, t1{};
-  static inline int currentSlime = 0;
+  static inline int currentSlime = 0;  // back to 0 after a process reset (platform/base/ProcessStatics.h)
 };

@@ -1,8 +1,13 @@
 #include "gameplay/GameInfo.h"
 
 #include "framework/ZuInt.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
+
+namespace {
+[[maybe_unused]] const bool forgettable = Engine::ProcessStatics::OnReset([] { GameInfo::showWhenAsked = false; });
+}  // namespace
 
 void GameInfo::Reflect(Engine::TypeBuilder<GameInfo>& t) {
   t.Field("fontSize", &GameInfo::fontSize);

@@ -5,6 +5,7 @@
 #include "framework/ZuBool.h"
 #include "framework/ZuString.h"
 #include "platform/base/Catch.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Log.h"
 
 namespace Vesk {
@@ -53,6 +54,19 @@ std::function<void(Args...)> Guarded(void (*handler)(Args...), const char* name)
 }
 
 }  // namespace
+
+const bool AdMob::forgettable_ = Engine::ProcessStatics::OnReset([] {
+  interstitialAd.reset();
+  rewardVideoAds.reset();
+  OnVideoRewarded = nullptr;
+  OnVideoSkipped = nullptr;
+  OnVideoCancelled = nullptr;
+  bannerTopAd.reset();
+  bannerBottomAd.reset();
+  bannerTopEvents = {};
+  bannerBottomEvents = {};
+  interstitialEvents = {};
+});
 
 void AdMob::Reflect(Engine::TypeBuilder<AdMob>& t) {
   t.Field("bannerTopSize", &AdMob::bannerTopSize);

@@ -106,6 +106,10 @@ private:
   static inline AdCallback OnVideoRewarded;
   static inline AdCallback OnVideoSkipped;    // kept, never called
   static inline AdCallback OnVideoCancelled;  // kept, never called
+  // Set once, when the statics below are forgotten by a process reset
+  // (platform/base/ProcessStatics.h).
+  static const bool forgettable_;
+
   static inline BannerSlot bannerTopAd;
   static inline BannerSlot bannerBottomAd;
   static inline AdSubscriptions bannerTopEvents;

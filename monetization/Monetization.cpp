@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/base/Catch.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 
@@ -36,6 +37,15 @@ std::size_t PickOne(std::size_t count) {
 }
 
 }  // namespace
+
+const bool Monetization::forgettable_ = Engine::ProcessStatics::OnReset([] {
+  onShowingAds.list_.Clear();
+  onHidingAds.list_.Clear();
+  onVideoShowing.list_.Clear();
+  onRewardVideoShowing.list_.Clear();
+  onVideoValidate.Clear();
+  onRewardVideoValidate.Clear();
+});
 
 void Monetization::Reflect(Engine::TypeBuilder<Monetization>& t) {
   t.Field("showVeskLog", &Monetization::showVeskLog);

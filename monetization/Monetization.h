@@ -88,6 +88,11 @@ public:
                               const AdCallback& onCancelled);
 
   void OnInitialized() override;
+
+private:
+  // Set once, when the handler lists are emptied by a process reset
+  // (platform/base/ProcessStatics.h).
+  static const bool forgettable_;
 };
 
 }  // namespace Vesk

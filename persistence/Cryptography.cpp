@@ -10,6 +10,7 @@
 #include "persistence/JsonText.h"
 #include "persistence/Utf8.h"
 #include "platform/base/Catch.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/AssetFolder.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Cipher.h"
@@ -105,6 +106,17 @@ struct KeyState {
 
 KeyState& State() {
   static KeyState state;
+  // A process reset forgets the key material and the file chosen for it.
+  static const bool forgettable = Engine::ProcessStatics::OnReset([] {
+    std::lock_guard lock(state.mutex);
+    state.path = Cryptography::DefaultKeyFile();
+    state.loaded = false;
+    state.ok = false;
+    state.logged = false;
+    state.keys = {};
+    state.error.clear();
+  });
+  (void)forgettable;
   return state;
 }
 

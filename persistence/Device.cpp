@@ -1,5 +1,9 @@
 #include "persistence/Device.h"
 
+#include <atomic>
+#include <mutex>
+
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 
@@ -13,15 +17,25 @@ void Device::Reflect(Engine::TypeBuilder<Device>& t) {
 }
 
 Device& Device::settings() {
-  // Chosen once, so that a missing or malformed asset is reported once.
-  static Device* const chosen = [] {
-    if (Device* loaded = instance()) return loaded;
-    Engine::Log::Error("The settings asset resources/Device.json is missing or unreadable; saved files use the "
-                       "built-in settings");
+  // Chosen once (again after a process reset), so that a missing or
+  // malformed asset is reported once; workers read it too.
+  static std::mutex choosing;
+  static std::atomic<Device*> chosen{nullptr};
+  if (Device* d = chosen.load(std::memory_order_acquire)) return *d;
+  std::lock_guard lock(choosing);
+  if (Device* d = chosen.load(std::memory_order_relaxed)) return *d;
+  static const bool forgettable = Engine::ProcessStatics::OnReset([] { chosen = nullptr; });
+  (void)forgettable;
+  Device* d = instance();
+  if (!d) {
+    Engine::Log::Error(
+        "The settings asset resources/Device.json is missing or unreadable; saved files use the "
+        "built-in settings");
     static Device fallback;
-    return &fallback;
-  }();
-  return *chosen;
+    d = &fallback;
+  }
+  chosen.store(d, std::memory_order_release);
+  return *d;
 }
 
 std::string Device::path(const std::string& /*directory*/) { return Engine::Application::persistentDataPath(); }

@@ -10,6 +10,7 @@
 #include "persistence/FileDelegate.h"
 #include "persistence/JsonText.h"
 #include "persistence/SavedBytes.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Log.h"
 #include "platform/os/Files.h"
 #include "platform/os/Threads.h"
@@ -122,6 +123,13 @@ struct Registry {
 
   static Registry& Get() {
     static Registry registry;
+    // A process reset forgets what was opened (the delegate goes with the scene).
+    static const bool forgettable = Engine::ProcessStatics::OnReset([] {
+      std::lock_guard lock(registry.mutex);
+      registry.records.clear();
+      registry.held.clear();
+    });
+    (void)forgettable;
     return registry;
   }
 

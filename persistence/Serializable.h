@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "persistence/File.h"
+#include "platform/base/ProcessStatics.h"
 
 namespace Vesk {
 
@@ -24,7 +25,11 @@ class Serializable : public SerializableBase {
 public:
   // The object of T, opened with File::Open<T>("") on the first read.
   static T* instance() {
-    if (!_instance) _instance = File::Open<T>("");
+    if (!_instance) {
+      // A process reset (ProcessStatics.h) forgets the object, unsaved.
+      Engine::ProcessStatics::ForgetOnReset(_instance);
+      _instance = File::Open<T>("");
+    }
     return _instance.get();
   }
 

@@ -28,6 +28,7 @@ mkdir -p "$out/corpus" "$out/corpus-write" "$out/crashes" "$out/obj"
 targets=(read_path_fuzzer write_path_fuzzer)
 # What both fuzzers link, besides their own source.
 sources=(
+  platform/base/ProcessStatics.cpp
   persistence/RecordStream.cpp
   persistence/SavedBytes.cpp
   persistence/Cryptography.cpp

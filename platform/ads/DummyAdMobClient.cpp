@@ -1,9 +1,13 @@
 #include "platform/ads/DummyAdMobClient.h"
 
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Log.h"
 
 namespace Ads {
 namespace {
+
+[[maybe_unused]] const bool forgettable =
+    Engine::ProcessStatics::OnReset([] { DummyAdMobClientFactory::showDummyClient = false; });
 
 void Note(const char* operation) {
   if (DummyAdMobClientFactory::showDummyClient) Engine::Log::Info(std::string("Dummy ") + operation);

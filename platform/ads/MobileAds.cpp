@@ -1,12 +1,16 @@
 #include "platform/ads/MobileAds.h"
 
 #include "platform/ads/DummyAdMobClient.h"
+#include "platform/base/ProcessStatics.h"
 
 namespace Ads {
 namespace {
 
 std::shared_ptr<IAdMobClientFactory>& Installed() {
   static std::shared_ptr<IAdMobClientFactory> factory = std::make_shared<DummyAdMobClientFactory>();
+  static const bool forgettable =
+      Engine::ProcessStatics::OnReset([] { factory = std::make_shared<DummyAdMobClientFactory>(); });
+  (void)forgettable;
   return factory;
 }
 

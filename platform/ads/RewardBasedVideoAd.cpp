@@ -1,11 +1,17 @@
 #include "platform/ads/RewardBasedVideoAd.h"
 
 #include "platform/ads/MobileAds.h"
+#include "platform/base/ProcessStatics.h"
 
 namespace Ads {
 
 std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::Instance() {
-  static std::shared_ptr<RewardBasedVideoAd> instance = [] {
+  // Made again after a process reset, with its handlers gone and the client
+  // factory installed then.
+  static std::shared_ptr<RewardBasedVideoAd> instance;
+  static const bool forgettable = Engine::ProcessStatics::OnReset([] { instance.reset(); });
+  (void)forgettable;
+  if (!instance) {
     std::shared_ptr<RewardBasedVideoAd> video(new RewardBasedVideoAd());
     std::weak_ptr<RewardBasedVideoAd> weak = video;
     AdClientEvents events;
@@ -19,8 +25,8 @@ std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::Instance() {
       if (auto self = weak.lock()) self->OnAdRewarded.Raise(reward);
     };
     video->client_ = MobileAds::ClientFactory()->CreateRewardBasedVideoAdClient(std::move(events));
-    return video;
-  }();
+    instance = std::move(video);
+  }
   return instance;
 }
 

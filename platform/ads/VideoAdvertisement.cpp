@@ -1,12 +1,16 @@
 #include "platform/ads/VideoAdvertisement.h"
 
 #include "platform/ads/DummyVideoAdvertisementClient.h"
+#include "platform/base/ProcessStatics.h"
 
 namespace Ads {
 namespace {
 
 std::shared_ptr<IVideoAdvertisementClient>& Installed() {
   static std::shared_ptr<IVideoAdvertisementClient> client = std::make_shared<DummyVideoAdvertisementClient>();
+  static const bool forgettable =
+      Engine::ProcessStatics::OnReset([] { client = std::make_shared<DummyVideoAdvertisementClient>(); });
+  (void)forgettable;
   return client;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/android/JavaBridge.h"
 
+#include "platform/base/ProcessStatics.h"
+
 namespace Android {
 namespace {
 
@@ -9,6 +11,9 @@ namespace {
 
 std::shared_ptr<IJavaBridge>& Installed() {
   static std::shared_ptr<IJavaBridge> bridge = std::make_shared<UnavailableJavaBridge>();
+  static const bool forgettable =
+      Engine::ProcessStatics::OnReset([] { bridge = std::make_shared<UnavailableJavaBridge>(); });
+  (void)forgettable;
   return bridge;
 }
 

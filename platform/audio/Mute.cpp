@@ -1,6 +1,11 @@
 #include "platform/audio/Mute.h"
 
+#include "platform/base/ProcessStatics.h"
+
 namespace Sound {
+namespace {
+[[maybe_unused]] const bool forgettable = Engine::ProcessStatics::OnReset([] { Mute::Set(false); });
+}  // namespace
 
 void Mute::Set(bool muted, double tailSeconds) {
   muted_ = muted;

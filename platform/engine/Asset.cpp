@@ -3,12 +3,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/AssetFolder.h"
 
 namespace Engine {
 
 std::string& Assets::Root() {
   static std::string root = DefaultAssetFolder();
+  static const bool forgettable = ProcessStatics::OnReset([] { root = DefaultAssetFolder(); });
+  (void)forgettable;
   return root;
 }
 
@@ -36,6 +39,8 @@ std::string Assets::NameOf(const std::string& path) {
 
 std::map<std::string, std::unique_ptr<Asset>>& Assets::Cache() {
   static std::map<std::string, std::unique_ptr<Asset>> cache;
+  static const bool forgettable = ProcessStatics::OnReset([] { cache.clear(); });
+  (void)forgettable;
   return cache;
 }
 

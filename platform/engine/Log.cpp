@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/base/ProcessStatics.h"
+
 namespace Engine {
 namespace {
 
@@ -18,6 +20,11 @@ std::mutex& SinkMutex() {
 
 std::vector<SinkEntry>& Sinks() {
   static std::vector<SinkEntry> sinks;
+  static const bool forgettable = ProcessStatics::OnReset([] {
+    std::lock_guard lock(SinkMutex());
+    sinks.clear();
+  });
+  (void)forgettable;
   return sinks;
 }
 

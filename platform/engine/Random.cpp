@@ -2,10 +2,15 @@
 
 #include <random>
 
+#include "platform/base/ProcessStatics.h"
+
 namespace Engine {
 namespace {
 std::mt19937& Generator() {
-  static std::mt19937 g(12345);
+  constexpr std::uint32_t kSeed = 12345;
+  static std::mt19937 g(kSeed);
+  static const bool forgettable = ProcessStatics::OnReset([] { g.seed(kSeed); });
+  (void)forgettable;
   return g;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/SceneObject.h"
 
@@ -17,6 +18,9 @@ struct Registry {
 };
 Registry& Classes() {
   static Registry r;
+  // A process reset forgets every registration (each class's slot with it).
+  static const bool forgettable = ProcessStatics::OnReset([] { r = Registry(); });
+  (void)forgettable;
   return r;
 }
 std::map<std::string, std::unique_ptr<TypeInfo>>& Records() {

@@ -31,6 +31,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/base/ProcessStatics.h"
 #include "platform/base/Result.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -190,6 +191,7 @@ TypeInfo& Types::Register(const std::string& name, const std::string& baseName) 
   if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
     info->create = [] { return std::unique_ptr<Object>(new T()); };
   TypeInfo& ref = Insert(std::move(info), typeid(T));
+  ProcessStatics::ForgetOnReset(Slot<T>());
   Slot<T>() = &ref;
   TypeBuilder<T> builder(ref);
   T::Reflect(builder);

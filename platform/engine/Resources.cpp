@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
@@ -10,6 +11,8 @@ namespace Engine {
 
 std::map<std::string, std::unique_ptr<Object>>& Resources::Loaded() {
   static std::map<std::string, std::unique_ptr<Object>> loaded;
+  static const bool forgettable = ProcessStatics::OnReset([] { loaded.clear(); });
+  (void)forgettable;
   return loaded;
 }
 

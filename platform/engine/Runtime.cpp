@@ -125,6 +125,11 @@ void Runtime::Shutdown() {
   Reset();
 }
 
+void Runtime::Discard() {
+  engine.scene.Shutdown();
+  Reset();
+}
+
 void Runtime::Reset() {
   // Destroyed objects that something still refers to keep their memory
   // (see Ref), so the fresh scene takes them over.

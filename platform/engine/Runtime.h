@@ -37,6 +37,10 @@ public:
   static void Step(float dt = 1.0f / 60);
   // Quit notification, every object destroyed, then the state made fresh.
   static void Shutdown();
+  // Every object destroyed without a quit notification, then the state made
+  // fresh: what the end of a process leaves. For test programs, which run
+  // one test after another in one process (platform/base/ProcessStatics.h).
+  static void Discard();
 
   // Everything that survives from one frame to the next.
   static EngineState& State();

@@ -1,11 +1,14 @@
 #include "platform/engine/Trace.h"
 
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Time.h"
 
 namespace Engine {
 namespace {
 Trace::Sink& TheSink() {
   static Trace::Sink sink;
+  static const bool forgettable = ProcessStatics::OnReset([] { Trace::SetSink(nullptr); });
+  (void)forgettable;
   return sink;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/EngineFixture.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/Log.h"
@@ -26,6 +27,7 @@ struct Call {
   uint64_t frame;
 };
 std::vector<Call> calls;
+[[maybe_unused]] const bool callsForgotten = ProcessStatics::ForgetOnReset(calls);
 
 class EventProbe : public Component {
 public:

@@ -10,6 +10,7 @@
 
 #include "engine/EngineFixture.h"
 #include "engine/Probe.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Backend.h"
 #include "platform/engine/Collider2D.h"
@@ -27,6 +28,7 @@ using namespace Engine;
 namespace {
 
 int ticks = 0;
+[[maybe_unused]] const bool ticksForgotten = ProcessStatics::ForgetOnReset(ticks);
 
 // Counts frames through a routine that never ends by itself.
 class Ticker : public Component {

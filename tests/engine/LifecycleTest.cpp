@@ -10,6 +10,7 @@
 
 #include "engine/EngineFixture.h"
 #include "engine/Probe.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AnimatorController.h"
 #include "platform/engine/AudioClip.h"
@@ -27,6 +28,7 @@ using namespace Engine;
 namespace {
 
 std::vector<std::string> order;
+[[maybe_unused]] const bool orderForgotten = ProcessStatics::ForgetOnReset(order);
 
 class Recorder : public Component {
 public:

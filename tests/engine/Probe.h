@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneObject.h"
@@ -21,7 +22,8 @@ public:
     if (!Engine::Types::Find("Probe")) Engine::Types::Register<Probe>("Probe");
   }
 
-  static inline std::vector<std::string> journal;
+  static inline std::vector<std::string> journal;  // emptied after each test
+  static inline const bool forgotten = Engine::ProcessStatics::ForgetOnReset(journal);
   static int Count(const std::string& entry) {
     int n = 0;
     for (auto& e : journal) n += (e == entry);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/EngineFixture.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
@@ -19,6 +20,8 @@ namespace {
 
 std::vector<std::string> steps;
 int framesAlive = 0;
+[[maybe_unused]] const bool stepsForgotten = ProcessStatics::ForgetOnReset(steps);
+[[maybe_unused]] const bool framesForgotten = ProcessStatics::ForgetOnReset(framesAlive);
 
 // Counts coroutine frames that have been destroyed.
 struct FrameGuard {

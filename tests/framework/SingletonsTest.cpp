@@ -13,6 +13,7 @@
 #include "framework/Pool.h"
 #include "framework/Singletons.h"
 #include "gameplay/GameInfo.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneManager.h"
 #include "support/Succeeds.h"
@@ -30,6 +31,7 @@ class Boss : public Vesk::ManagerSingleton<Boss> {
 public:
   static void Reflect(TypeBuilder<Boss>&) {}
   static inline int awakes = 0;
+  static inline const bool forgotten = Engine::ProcessStatics::ForgetOnReset(awakes);
 
 protected:
   void Awake() override {
@@ -60,6 +62,7 @@ public:
   static void Reflect(TypeBuilder<Tuned>& t) { t.Field("level", &Tuned::level); }
   int level = 0;
   static inline int initialized = 0;
+  static inline const bool forgotten = Engine::ProcessStatics::ForgetOnReset(initialized);
   void OnInitialized() override {
     ScriptableSingleton<Tuned>::OnInitialized();
     ++initialized;

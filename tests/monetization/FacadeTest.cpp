@@ -11,6 +11,7 @@
 
 #include "monetization/Monetization.h"
 #include "monetization/VideoRewardTest.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -187,6 +188,8 @@ TEST(FacadeAvailability, ReplacingAListDiscardsWhatItHeld) {
 // ---------------------------------------------------------------- identity
 
 int showsA = 0, showsB = 0;
+[[maybe_unused]] const bool showsAForgotten = Engine::ProcessStatics::ForgetOnReset(showsA);
+[[maybe_unused]] const bool showsBForgotten = Engine::ProcessStatics::ForgetOnReset(showsB);
 void ShowA(const Types&) { ++showsA; }
 void ShowB(const Types&) { ++showsB; }
 
