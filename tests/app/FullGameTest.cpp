@@ -21,11 +21,15 @@ namespace {
 const std::vector<std::string> kSteps = {"Water",      "Borax",   "Spoon",      "Brass",      "ColorBottle",
                                          "ColorSpoon", "ColorBottleRainBow", "Dragger", "SlimeResult"};
 
-// The game's scene, once it has its tools.
-bool SceneHasTheGame() {
-  const std::string text = SlimeTest::ReadFile(SLIME_ASSET_DIR "/scenes/slime.json");
-  return text.find("\"Water\"") != std::string::npos && text.find("\"Cup\"") != std::string::npos &&
-         text.find("\"Dragger\"") != std::string::npos;
+// The objects the game is played with that a scene's text does not name:
+// the bowl and every step's tool.
+std::vector<std::string> MissingFromTheScene(const std::string& sceneText) {
+  std::vector<std::string> missing;
+  std::vector<std::string> played = kSteps;
+  played.insert(played.begin() + 1, "Cup");
+  for (const std::string& name : played)
+    if (sceneText.find("\"" + name + "\"") == std::string::npos) missing.push_back(name);
+  return missing;
 }
 
 struct Picture {
@@ -56,7 +60,10 @@ double ShareDifferent(const Picture& a, const Picture& b) {
 class FullGame : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!SceneHasTheGame()) GTEST_SKIP() << "the scene has no game in it yet";
+    // A scene that lost what the game plays is a failure, never a skip.
+    ASSERT_EQ(MissingFromTheScene(SlimeTest::ReadFile(SLIME_ASSET_DIR "/scenes/slime.json")),
+              std::vector<std::string>{})
+        << "the scene lacks objects the game is played with";
     ProgramRun::NoDisplay();
     status_ = ProgramRun::Run({"--autoplay", "--screenshots", dir_.File("shots"), "--wav", dir_.File("run.wav"),
                                "--trace", dir_.File("trace.jsonl"), "--data-dir", dir_.File("data"), "--no-colour"});
@@ -145,3 +152,26 @@ TEST_F(FullGame, TheMixOfTheWholeGameNeverReachesFullScale) {
 }
 
 }  // namespace
+
+// A scene whose tool was renamed, or that lost its bowl, is named as lacking
+// them, so the whole-game test fails instead of passing without playing.
+TEST(FullGameScene, ARenamedOrMissingObjectIsNamed) {
+  const std::string scene = SlimeTest::ReadFile(SLIME_ASSET_DIR "/scenes/slime.json");
+  ASSERT_EQ(MissingFromTheScene(scene), std::vector<std::string>{});
+  struct Case {
+    std::string from, to;
+    std::vector<std::string> missing;
+  };
+  const Case cases[] = {
+      {"\"Water\"", "\"WaterJug\"", {"Water"}},
+      {"\"Cup\"", "\"Bowl\"", {"Cup"}},
+      {"\"Dragger\"", "\"Stretcher\"", {"Dragger"}},
+  };
+  for (const Case& c : cases) {
+    std::string changed = scene;
+    for (std::size_t at = changed.find(c.from); at != std::string::npos; at = changed.find(c.from, at + c.to.size()))
+      changed.replace(at, c.from.size(), c.to);
+    EXPECT_EQ(MissingFromTheScene(changed), c.missing) << c.from;
+  }
+  EXPECT_EQ(MissingFromTheScene("{}").size(), kSteps.size() + 1);
+}
