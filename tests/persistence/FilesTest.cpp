@@ -2,13 +2,16 @@
 // under SIGKILL at random moments), deletion, directories; and worker jobs.
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -89,11 +92,44 @@ TEST(Files, DeleteAndCreateDirectories) {
   EXPECT_FALSE(Files::Delete(dir.File("a/b")).ok());  // a directory is not deleted
 }
 
+// How far a forked writer got, in memory shared with the test: the writes it
+// began and the writes it finished. A kill with more begun than finished
+// landed while a write was under way.
+struct WriterMarks {
+  std::atomic<unsigned> begun{0};
+  std::atomic<unsigned> finished{0};
+};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "the marks are shared between processes");
+
+// The marks in an anonymous shared mapping, which a forked child shares.
+class SharedMarks {
+public:
+  SharedMarks() {
+    void* at = ::mmap(nullptr, sizeof(WriterMarks), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (at != MAP_FAILED) marks_ = new (at) WriterMarks;
+  }
+  ~SharedMarks() {
+    if (marks_) ::munmap(marks_, sizeof(WriterMarks));
+  }
+  SharedMarks(const SharedMarks&) = delete;
+  SharedMarks& operator=(const SharedMarks&) = delete;
+
+  WriterMarks* get() const { return marks_; }
+
+private:
+  WriterMarks* marks_ = nullptr;
+};
+
 // A writer is killed with SIGKILL at random moments; after every kill the
 // file holds the whole of one of the contents it was writing, never a mix,
-// a truncation or nothing.
+// a truncation or nothing. Kills that came between two writes test nothing,
+// so the test counts those that came during one, and fails without any.
 TEST(Files, AtomicWriteSurvivesSigkill) {
   TempDir dir;
+  SharedMarks shared;
+  WriterMarks* marks = shared.get();
+  ASSERT_NE(marks, nullptr);
+  int landed = 0;
   const std::string path = dir.File("(PlayerPrefs).zu");
   // Large enough that a kill often lands inside a write.
   const std::string contents[] = {std::string(1 << 20, 'A'), std::string((1 << 20) + 7, 'B'), std::string(300000, 'C')};
@@ -102,17 +138,23 @@ TEST(Files, AtomicWriteSurvivesSigkill) {
   std::mt19937 random(12345);
   std::uniform_int_distribution<int> delayUs(0, 30000);
   for (int round = 0; round < 20; ++round) {
+    marks->begun = 0;
+    marks->finished = 0;
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      for (unsigned i = 0;; ++i)
+      for (unsigned i = 0;; ++i) {
+        marks->begun.fetch_add(1);
         if (!Files::WriteAtomic(path, contents[i % 3])) ::_exit(3);
+        marks->finished.fetch_add(1);
+      }
     }
     ::usleep(static_cast<useconds_t>(1000 + delayUs(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
+    landed += marks->begun > marks->finished;
 
     auto read = Files::Read(path);
     ASSERT_TRUE(read) << "round " << round << ": " << read.error().message;
@@ -120,6 +162,8 @@ TEST(Files, AtomicWriteSurvivesSigkill) {
     bool whole = content == contents[0] || content == contents[1] || content == contents[2];
     EXPECT_TRUE(whole) << "round " << round << ": " << content.size() << " bytes of mixed content";
   }
+
+  EXPECT_GT(landed, 0) << "no kill of 20 came while a write was under way";
 
   // What the killed writers left behind is cleared, and only that.
   ASSERT_TRUE(Files::WriteAtomic(dir.File("other.zu"), "x").ok());
