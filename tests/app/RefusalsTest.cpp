@@ -127,4 +127,17 @@ TEST(Refusals, AScreenshotFolderThatCannotBeMadeGivesTheReason) {
   EXPECT_EQ(err, "slime: cannot create directory " + dir.File("file/shots") + ": Not a directory\n");
 }
 
+// A folder that holds no game is not a bad option, but its load error names
+// the folder the file was looked for in.
+TEST(Refusals, AnAssetFolderWithoutTheGameNamesTheFolder) {
+  ProgramRun::NoDisplay();
+  TempDir dir;
+  testing::internal::CaptureStderr();
+  int status = ProgramRun::Run({"--assets", dir.Path(), "--data-dir", dir.File("data"), "--frames", "3",
+                                "--no-colour", "--log", "error"});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err.find("scenes/build.json: file not found in the asset folder " + dir.Path()), std::string::npos) << err;
+}
+
 }  // namespace
