@@ -25,7 +25,8 @@
 //
 //   class FileDelegate { public: Event<FileDelegate, void(bool)> onPause; ... };
 //   d->onPause.Subscribe([](bool paused) { ... });     // anyone, any thread
-//   for (const auto& h : *onPause.Handlers()) h.call(paused);   // FileDelegate only
+//   auto handlers = onPause.Handlers();                 // FileDelegate only: hold the
+//   for (const auto& h : *handlers) h.call(paused);     // snapshot while calling
 
 #include <atomic>
 #include <cstddef>
@@ -162,7 +163,8 @@ public:
 
 private:
   friend Owner;
-  // The handlers subscribed now, in subscription order; never null.
+  // The handlers subscribed now, in subscription order; never null. Keep
+  // the snapshot while walking it: a handler may change the list meanwhile.
   typename List::Snapshot Handlers() const { return list_.Load(); }
   List list_;
 };

@@ -4,8 +4,16 @@ namespace Vesk {
 
 void FileDelegate::Reflect(Engine::TypeBuilder<FileDelegate>& t) { t.Field("openedFiles", &FileDelegate::openedFiles); }
 
-void FileDelegate::OnApplicationPause(bool paused) { for (const auto& h : *onPause.Handlers()) h.call(paused); }
+// Each raise holds the list it loaded, so a handler that unsubscribes (and so
+// replaces the list) cannot free what the raise is walking.
+void FileDelegate::OnApplicationPause(bool paused) {
+  auto handlers = onPause.Handlers();
+  for (const auto& h : *handlers) h.call(paused);
+}
 
-void FileDelegate::OnApplicationQuit() { for (const auto& h : *onQuit.Handlers()) h.call(); }
+void FileDelegate::OnApplicationQuit() {
+  auto handlers = onQuit.Handlers();
+  for (const auto& h : *handlers) h.call();
+}
 
 }  // namespace Vesk
