@@ -23,10 +23,10 @@ public:
       p += take;
       n -= take;
       if (used_ < kBlock) return;
-      Compress(buffer_);
+      Compress(h_, buffer_);
       used_ = 0;
     }
-    for (; n >= kBlock; p += kBlock, n -= kBlock) Compress(p);
+    for (; n >= kBlock; p += kBlock, n -= kBlock) Compress(h_, p);
     std::memcpy(buffer_, p, n);
     used_ = n;
   }
@@ -35,44 +35,78 @@ public:
   // The digest of everything fed so far; the state is used up.
   void Final(unsigned char out[kDigest]) {
     const std::uint64_t bits = length_ * 8;
-    const unsigned char one = 0x80, zero = 0;
-    Update(&one, 1);
-    while (used_ != kBlock - 8) Update(&zero, 1);
-    unsigned char len[8];
-    for (int i = 0; i < 8; ++i) len[i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
-    Update(len, 8);
-    for (int i = 0; i < 5; ++i)
-      for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<unsigned char>(h_[i] >> (24 - 8 * b));
+    buffer_[used_++] = 0x80;
+    if (used_ > kBlock - 8) {
+      std::memset(buffer_ + used_, 0, kBlock - used_);
+      Compress(h_, buffer_);
+      used_ = 0;
+    }
+    std::memset(buffer_ + used_, 0, kBlock - 8 - used_);
+    PutLength(buffer_, bits);
+    Compress(h_, buffer_);
+    PutDigest(h_, out);
+  }
+
+  // The digest of what was fed so far (whole blocks only) followed by the 20
+  // bytes of `message`, which may be `out`: one compression, and the state is
+  // kept. HMAC's inner and outer steps over PBKDF2's 20-byte blocks.
+  void DigestWith20(const unsigned char message[kDigest], unsigned char out[kDigest]) const {
+    unsigned char block[kBlock] = {};
+    std::memcpy(block, message, kDigest);
+    block[kDigest] = 0x80;
+    PutLength(block, (length_ + kDigest) * 8);
+    std::uint32_t h[5];
+    std::memcpy(h, h_, sizeof h);
+    Compress(h, block);
+    PutDigest(h, out);
   }
 
 private:
   static std::uint32_t Rotl(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
-  void Compress(const unsigned char* block) {
+  static void PutLength(unsigned char block[kBlock], std::uint64_t bits) {
+    for (int i = 0; i < 8; ++i) block[kBlock - 8 + i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
+  }
+  static void PutDigest(const std::uint32_t h[5], unsigned char out[kDigest]) {
+    for (int i = 0; i < 5; ++i)
+      for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<unsigned char>(h[i] >> (24 - 8 * b));
+  }
+
+  // The 80 rounds, in their four kinds of twenty, five at a time: each
+  // round's new value takes the place of the oldest, so nothing is moved.
+  static void Compress(std::uint32_t h[5], const unsigned char* block) {
     std::uint32_t w[80];
     for (int i = 0; i < 16; ++i)
       w[i] = (std::uint32_t{block[4 * i]} << 24) | (std::uint32_t{block[4 * i + 1]} << 16) |
              (std::uint32_t{block[4 * i + 2]} << 8) | std::uint32_t{block[4 * i + 3]};
     for (int i = 16; i < 80; ++i) w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-    std::uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4];
-    for (int i = 0; i < 80; ++i) {
-      std::uint32_t f, k;
-      if (i < 20) f = (b & c) | (~b & d), k = 0x5A827999;
-      else if (i < 40) f = b ^ c ^ d, k = 0x6ED9EBA1;
-      else if (i < 60) f = (b & c) | (b & d) | (c & d), k = 0x8F1BBCDC;
-      else f = b ^ c ^ d, k = 0xCA62C1D6;
-      std::uint32_t t = Rotl(a, 5) + f + e + k + w[i];
-      e = d;
-      d = c;
-      c = Rotl(b, 30);
-      b = a;
-      a = t;
-    }
-    h_[0] += a;
-    h_[1] += b;
-    h_[2] += c;
-    h_[3] += d;
-    h_[4] += e;
+    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+    auto ch = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (~x & z); };
+    auto parity = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; };
+    auto maj = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (x & z) | (y & z); };
+    auto twenty = [&](int from, auto f, std::uint32_t k) {
+      auto round = [&](std::uint32_t v, std::uint32_t& x, std::uint32_t y, std::uint32_t z, std::uint32_t& t,
+                       int i) {
+        t += Rotl(v, 5) + f(x, y, z) + k + w[i];
+        x = Rotl(x, 30);
+      };
+      for (int i = from; i < from + 20; i += 5) {
+        round(a, b, c, d, e, i);
+        round(e, a, b, c, d, i + 1);
+        round(d, e, a, b, c, i + 2);
+        round(c, d, e, a, b, i + 3);
+        round(b, c, d, e, a, i + 4);
+      }
+    };
+    twenty(0, ch, 0x5A827999);
+    twenty(20, parity, 0x6ED9EBA1);
+    twenty(40, maj, 0x8F1BBCDC);
+    twenty(60, parity, 0xCA62C1D6);
+    h[0] += a;
+    h[1] += b;
+    h[2] += c;
+    h[3] += d;
+    h[4] += e;
   }
 
   std::uint32_t h_[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
@@ -99,6 +133,13 @@ public:
     inner_.Update(pad, sizeof pad);
     for (std::size_t i = 0; i < sizeof pad; ++i) pad[i] = k[i] ^ 0x5C;
     outer_.Update(pad, sizeof pad);
+  }
+
+  // The MAC of a 20-byte message (which may be `out`): PBKDF2's iterations.
+  void Mac20(const unsigned char message[Sha1State::kDigest], unsigned char out[Sha1State::kDigest]) const {
+    unsigned char digest[Sha1State::kDigest];
+    inner_.DigestWith20(message, digest);
+    outer_.DigestWith20(digest, out);
   }
 
   void Mac(const unsigned char* message, std::size_t n, unsigned char out[Sha1State::kDigest]) const {
@@ -279,7 +320,7 @@ Result<std::string> PortableCipher::Pbkdf2HmacSha1(std::string_view password, st
     prf.Mac(U8(first), first.size(), u);
     std::memcpy(t, u, sizeof t);
     for (int j = 1; j < iterations; ++j) {
-      prf.Mac(u, sizeof u, u);
+      prf.Mac20(u, u);
       for (std::size_t k = 0; k < sizeof t; ++k) t[k] ^= u[k];
     }
     key.append(reinterpret_cast<const char*>(t), std::min(sizeof t, length - key.size()));
