@@ -40,6 +40,7 @@ sources=(
   platform/os/CipherPortable.cpp
   platform/os/Files.cpp
   platform/os/FileFaults.cpp
+  platform/os/Threads.cpp
   platform/engine/Log.cpp
   platform/engine/Math.cpp
 )
