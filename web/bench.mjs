@@ -117,8 +117,20 @@ const tasksIn = (tasks, from, to) => tasks.filter(([s, d]) => s + d > from && s 
 // long tasks between the first paint and the first frame.
 async function slowStart(browser, url) {
   const phone = await openPhone(browser, url, { init: watchPage, setup: throttle(true) });
-  await phone.waitForEvent('ready', 120000);
-  await phone.page.waitForFunction(() => Module.slimeStats.firstFrameMs !== null, null, { timeout: 120000 });
+  // Waited for by a timer in the page, not the driver's polling (which
+  // would bring a long task of its own: the driver's script compiled).
+  await phone.page.evaluate(() => new Promise((resolve, reject) => {
+    const given = performance.now() + 120000;
+    const check = () => {
+      const s = window.Module && Module.slimeStats;
+      const failure = s && s.events.find((e) => e.startsWith('error: '));
+      if (failure) reject(new Error(`the game reported ${failure}`));
+      else if (s && s.firstFrameMs !== null) resolve();
+      else if (performance.now() > given) reject(new Error('no first frame within 120 s'));
+      else setTimeout(check, 100);
+    };
+    check();
+  }));
   await phone.frames(10);
   const r = await phone.page.evaluate(() => ({
     firstFrame: Module.slimeStats.firstFrameMs,

@@ -15,9 +15,9 @@
 //           <text> would come out in whatever font the phone has); the page
 //           fetches it beside the program and draws the art while the
 //           program is still on its way, one picture after another in the
-//           order of the file: the order in which the scene files (which
-//           list their objects in the order the game shows them) first name
-//           the sprites, then the rest by name;
+//           order of the file: the scene's first frame's, then the order in
+//           which the scene files (which list their objects in the order the
+//           game shows them) first name the sprites, then the rest by name;
 //         else PICTURE_DIR/NAME.webp, the picture as lossless WebP (Debian's
 //           cwebp), or NAME.png where WebP is not smaller (in the data file)
 //   node site.mjs site WEB_DIR SOUND_DIR SITE_DIR
@@ -135,14 +135,23 @@ function vectorArt(artFile, width, height) {
   return text.slice(0, root.index) + sized + text.slice(root.index + root[0].length);
 }
 
-// The sprites' names in the order the scene files first name them.
+// The sprites' names in the order the scene shows them: first those its
+// first frame draws (the sprite renderers of the objects active from the
+// start), then the rest in the order the scene files first name them.
 function sceneOrder(sceneFiles) {
   const names = [];
-  for (const file of sceneFiles) {
-    for (const m of fs.readFileSync(file, 'utf8').matchAll(/sprites\/([^"/\\]+)\.png"/g)) {
-      if (!names.includes(m[1])) names.push(m[1]);
+  const add = (n) => { if (!names.includes(n)) names.push(n); };
+  const stem = (ref) => /^sprites\/(.+)\.png$/.exec(ref)?.[1];
+  const shown = (objects) => {
+    for (const o of objects || []) {
+      if (o.active === false) continue;
+      for (const c of o.components || []) if (c.type === 'SpriteRenderer' && stem(c.sprite)) add(stem(c.sprite));
+      shown(o.children);
     }
-  }
+  };
+  const texts = sceneFiles.map((file) => fs.readFileSync(file, 'utf8'));
+  for (const text of texts) shown(JSON.parse(text).objects);
+  for (const text of texts) for (const m of text.matchAll(/"(sprites\/[^"]+\.png)"/g)) add(stem(m[1]));
   return names;
 }
 

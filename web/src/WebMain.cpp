@@ -6,15 +6,16 @@
 //                       next task register the types, then let the page
 //                       mount the saved data (IndexedDB) and decode the
 //                       bitmaps, in the background
-//   slime_web_ready()   load scene 0 once the saved data is in, and hand the
-//                       frame to the browser's main loop (requestAnimationFrame)
-//                       once the pictures can be drawn too; nothing blocks
+//   slime_web_ready()   load scene 0 once the saved data is in, draw it once
+//                       as it stands, and hand the frame to the browser's main
+//                       loop (requestAnimationFrame) once that drawing has its
+//                       pictures; nothing blocks
 //
 // The start-up comes in tasks of its own, with timers in between so that the
 // browser may paint and take input: main; the types; the saved files' key;
 // scene 0 read and parsed; scene 0 built (its objects woken); the backend
 // made and the scene drawn once as it stands (the page's one-off drawing
-// work); then the frames.
+// work); then, once the pictures that drawing shows are in, the frames.
 //
 // URL parameters: ?autoplay=1 lets the autoplay player play (the page's
 // touches are then ignored), &games=N games of it (default 1), &seed=N the
@@ -49,7 +50,8 @@ struct WebState {
   bool sceneLoaded = false;      // scene 0 is in
   bool picturesDecoded = false;  // the page can draw the sprites' pictures
   bool failed = false;           // scene 0 could not load; nothing more happens
-  bool looping = false;          // the browser's main loop calls Frame
+  bool looping = false;          // the frames are on their way (FirstFrames)
+  bool framesStarted = false;    // the browser's main loop calls Frame
   bool autoplayReported = false;
 };
 
@@ -95,14 +97,22 @@ void Frame() {
   slime_web_frame_done(emscripten_get_now() - start);
 }
 
+void StartFrames() {
+  WebState& web = State();
+  if (web.framesStarted) return;
+  web.framesStarted = true;
+  emscripten_set_main_loop(Frame, 0, 0);
+}
+
 // The task before the frames: makes the backend, draws the scene once as it
-// stands, then the browser's main loop takes over.
+// stands, then the browser's main loop takes over, once that drawing has its
+// pictures (slime_web_ready(3)): the game's first frame is the first shown.
 void FirstFrames(void*) {
   WebState& web = State();
   web.backend = std::make_unique<Backends::WebBackend>("#canvas", !web.drivers.autoplay);
-  web.backend->DrawAhead();
+  const bool complete = web.backend->DrawAhead();
   slime_web_notify("ready");
-  emscripten_set_main_loop(Frame, 0, 0);
+  if (complete) StartFrames();
 }
 
 void StartLooping() {
@@ -146,12 +156,17 @@ void BuildScene(void*) {
 
 }  // namespace
 
-// The page calls this twice: with 1 once the saved data is read in (the
-// scene may load), with 2 once the pictures can be drawn (frames may run:
-// the page draws each vector picture as a frame first wants it, and shows
-// the game from the first frame that has them all), in either order.
+// The page calls this with 1 once the saved data is read in (the scene may
+// load), with 2 once the bitmaps are decoded (frames may run: the page draws
+// each vector picture in the scene's order, or at once when a drawing wants
+// it), in either order; and with 3 once the pictures the scene's first
+// drawing lacked are drawn (the frames start).
 extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_ready(int part) {
   WebState& web = State();
+  if (part == 3) {
+    StartFrames();
+    return;
+  }
   if (part == 2) web.picturesDecoded = true;
   if (part == 1 && !web.scenePrepared && !web.failed) {
     slime_web_notify("loading-scene");

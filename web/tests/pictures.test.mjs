@@ -76,15 +76,15 @@ test('every picture the page draws from vector art matches the exported sprite',
   }
 });
 
-test('the pictures come in the order the scene first shows them: the scene file names them in that order', () => {
+test('the pictures come in the order the scene shows them: its first frame\'s, then as the scene file names them', () => {
   const scene = fs.readFileSync(path.join(repoRoot, 'assets', 'scenes', 'slime.json'), 'utf8');
   const named = [...new Set([...scene.matchAll(/sprites\/([^"/]+)\.png"/g)].map((m) => m[1]))];
   const order = Object.keys(art());
-  const inScene = order.filter((n) => named.includes(n));
-  assert.deepEqual(inScene, named.filter((n) => order.includes(n)));
-  assert.deepEqual(order.slice(0, inScene.length), inScene, 'a picture the scene does not name comes before one it does');
-  // The scene's first pictures: the background and the first bowl, before the tools.
-  assert.deepEqual(order.slice(0, 2), ['background@64', 'bowl']);
+  const first = ['background@64', 'bowl', 'bowl_front', 'sound_on'];
+  assert.deepEqual(order.slice(0, first.length), first);
+  const rest = order.slice(first.length).filter((n) => named.includes(n));
+  assert.deepEqual(rest, named.filter((n) => order.includes(n) && !first.includes(n)));
+  assert.deepEqual(order.slice(0, first.length + rest.length), [...first, ...rest], 'a picture the scene does not name comes before one it does');
   assert.ok(order.indexOf('cup') < order.indexOf('spoon') && order.indexOf('spoon') < order.indexOf('slime_result_0'));
 });
 

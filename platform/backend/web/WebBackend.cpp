@@ -66,11 +66,11 @@ void WebBackend::Present() {
 
 void WebBackend::AfterFrame() { slime_web_storage_sync(0); }
 
-void WebBackend::DrawAhead() {
+bool WebBackend::DrawAhead() {
   UpdateLayout();
   list_.Build();
   renderer_.Draw(list_, layout_);
-  slime_web_drawn_ahead();
+  return slime_web_drawn_ahead() != 0;
 }
 
 void WebBackend::RedrawWhole() {

@@ -47,8 +47,10 @@ public:
   // Draws the scene as it stands, before its first frame, and nothing else
   // (no step, no sound): the page's one-off drawing work (the canvases sized,
   // the backgrounds' canvas, tinted copies, the pictures' first draws) then
-  // has a task of its own instead of weighing on the first frame.
-  void DrawAhead();
+  // has a task of its own instead of weighing on the first frame. Returns
+  // false when a picture was not drawn yet: the page calls slime_web_ready(3)
+  // once it is.
+  bool DrawAhead();
   // Draws the last frame again on the whole canvas, as if nothing had been
   // on it (the frames draw only what changed; this shows that it is the same).
   void RedrawWhole();

@@ -20,7 +20,7 @@ extern "C" {
 // Mounts the persistent store (IndexedDB) at `dataPath` and reads it in,
 // decodes every PNG under `spriteDir`, listens to the page's life cycle;
 // calls the exported slime_web_ready(1) when the store is read in and
-// slime_web_ready(2) when the pictures are decoded.
+// slime_web_ready(2) when the bitmaps are decoded.
 void slime_web_prepare(const char* dataPath, const char* spriteDir);
 
 // Where the canvas is on the page (CSS pixels) and the device pixel ratio.
@@ -48,9 +48,11 @@ int slime_web_draw_quads(const float* quads, int count);
 // A text with its top left at (x, y), in device pixels.
 void slime_web_draw_text(const char* text, float x, float y, float pixelSize, float r, float g, float b, float a);
 void slime_web_end_region();
-// The scene was drawn ahead of its frames (WebBackend::DrawAhead): pictures
-// it lacked do not keep the first frame from showing.
-void slime_web_drawn_ahead();
+// The scene was drawn ahead of its frames (WebBackend::DrawAhead). Returns 1
+// when it had every picture; else 0, and calls the exported slime_web_ready(3)
+// once the pictures it lacked are drawn (the frames start then: no frame of
+// the game runs behind the loading screen).
+int slime_web_drawn_ahead();
 // Makes `id` name the picture of the file at `path` (decoded by prepare, or
 // decoded now in the background), or of the RGBA pixels when given.
 void slime_web_register_sprite(int id, const char* path, int width, int height, const std::uint8_t* rgba);

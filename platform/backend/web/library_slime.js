@@ -13,8 +13,9 @@
 // back), backdrops (times the backgrounds were drawn), regions and
 // regionPixels (the rectangles the frames drew again, and their area), syncs and
 // storagePending (IndexedDB writes done, and whether changes are still on
-// their way), missingFrames (frames shown with a picture not drawn yet)
-// and missingPictures{} (which, in how many frames).
+// their way), missingFrames (frames shown with a picture not drawn yet),
+// missingPictures{} (which, in how many frames) and picturesReady{} (when
+// each vector picture was drawn).
 
 var SlimeWebLibrary = {
   $SlimeWeb__deps: ['$FS', 'malloc', 'free', 'slime_web_sound_decoded'],
@@ -37,7 +38,7 @@ var SlimeWebLibrary = {
     stats: function() {
       if (!Module.slimeStats) {
         Module.slimeStats = {firstFrameMs: null, frames: 0, frameTimes: [], events: [], marks: {}, syncs: 0, storagePending: false,
-                             missingFrames: 0, missingPictures: {}};
+                             missingFrames: 0, missingPictures: {}, picturesReady: {}};
       }
       return Module.slimeStats;
     },
@@ -73,19 +74,24 @@ var SlimeWebLibrary = {
     // The vector art, drawn onto canvases of the sprites' sizes (what the
     // page then draws from: the browser would otherwise draw the vectors
     // again at every use). pictures.json lists the pictures in the order the
-    // scene first shows them, and they are drawn in that order, one at a
-    // time, from the moment the script runs: in tasks of their own until the
-    // frames run, then at most one a frame, started right after a frame
-    // whose work left room for it (pictureBudgetMs), so that the browser
-    // turns it into pixels before the next. A picture a frame is waiting
-    // for goes first. Each is ready long before the game's steps show it,
-    // and the game never waits for one (a frame without it draws without
-    // it, and is counted in missingFrames).
+    // scene shows them (its first frame's first), and they are drawn in that
+    // order from the moment the script runs: one at a time, in tasks of
+    // their own while the program is on its way, in idle moments during its
+    // start-up, then one started right after each frame whose work left room
+    // for it (pictureBudgetMs; a few on their way at once, and always one),
+    // so that the browser turns each into pixels between two frames. A
+    // picture a drawing is waiting for goes first and at once. So each is
+    // ready well before the game's steps show it, and the game never waits
+    // for one (a frame without it draws without it, and is counted in
+    // missingFrames); only its first frame waits for the pictures it shows
+    // (slime_web_drawn_ahead).
     vectors: null,      // promise of name -> {text, image, promise, resolve, wanted}
     vectorQueue: [],    // names still to draw, the next first
-    vectorBusy: false,  // one is being drawn
-    framesRun: false,   // the frames have begun: pictures go in their budget
+    vectorBusy: 0,      // how many are being drawn
+    programRuns: false, // the program has begun its start-up: pictures wait for idle moments
+    framesRun: false,   // the frames have begun: pictures go after them
     pictureBudgetMs: 8, // a frame whose work took longer starts no picture
+    picturesAtOnce: 3,  // on their way at the same time once the frames run
     loadVectors: function() {
       var bytes = Module.pictures || fetch('pictures.json').then(function(r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
@@ -121,32 +127,41 @@ var SlimeWebLibrary = {
       return v.promise;
     },
 
-    // Before the frames run, the next picture is drawn in a task of its own;
-    // once they run, after a frame (vectorsAfterFrame), or at once when a
-    // frame waits for it.
+    // Those wanted are drawn side by side (their loads overlap); the others
+    // one at a time: in tasks of their own while the program is on its way,
+    // while the page is idle during its start-up, after a frame
+    // (vectorsAfterFrame) once the frames run.
     drawVectorsLater: function() {
       var q = SlimeWeb.vectorQueue;
-      if (!q.length || SlimeWeb.vectorBusy) return;
-      if (!SlimeWeb.framesRun || SlimeWeb.vectorTable[q[0]].wanted) setTimeout(SlimeWeb.drawNextVector, 0);
+      if (!q.length) return;
+      if (SlimeWeb.vectorTable[q[0]].wanted) {
+        if (SlimeWeb.vectorBusy < 4) setTimeout(SlimeWeb.drawNextVector, 0);
+      } else if (!SlimeWeb.vectorBusy && !SlimeWeb.framesRun) {
+        if (SlimeWeb.programRuns && typeof requestIdleCallback === 'function') requestIdleCallback(SlimeWeb.drawNextVector, {timeout: 1000});
+        else setTimeout(SlimeWeb.drawNextVector, 0);
+      }
     },
 
-    // Called when a frame is done, with the milliseconds of its work.
+    // Called when a frame is done, with the milliseconds of its work: one
+    // more picture on its way, if the frame left room for it (or none is).
     vectorsAfterFrame: function(ms) {
       SlimeWeb.framesRun = true;
-      if (ms <= SlimeWeb.pictureBudgetMs) SlimeWeb.drawNextVector();
+      if (ms <= SlimeWeb.pictureBudgetMs || !SlimeWeb.vectorBusy) SlimeWeb.drawNextVector(true);
     },
 
-    drawNextVector: function() {
+    drawNextVector: function(afterFrame) {
       var q = SlimeWeb.vectorQueue;
-      if (!q.length || SlimeWeb.vectorBusy) return;
+      var most = q.length && SlimeWeb.vectorTable[q[0]].wanted ? 4 : afterFrame === true ? SlimeWeb.picturesAtOnce : 1;
+      if (!q.length || SlimeWeb.vectorBusy >= most) return;
       var name = q.shift(), v = SlimeWeb.vectorTable[name];
-      SlimeWeb.vectorBusy = true;
+      SlimeWeb.vectorBusy++;
       SlimeWeb.drawVector(name, v.text).then(function(c) {
         v.image = c;
         v.text = null;
-        SlimeWeb.vectorBusy = false;
+        SlimeWeb.vectorBusy--;
         var stats = SlimeWeb.stats();
         stats.picturesDrawn = (stats.picturesDrawn || 0) + 1;
+        stats.picturesReady[name] = performance.now();
         v.resolve(c);
         SlimeWeb.drawVectorsLater();
       });
@@ -440,6 +455,7 @@ var SlimeWebLibrary = {
     // the frame is done). A picture that cannot be had is left out.
     frameMissing: false,
     missingNow: {},     // the pictures missing in this frame, by name
+    waitingSprites: [], // and their sprites
     drawQuads: function(ctx, ptr, count) {
       var f = HEAPF32, sprites = SlimeWeb.sprites, missing = false;
       for (var k = 0, o = ptr >> 2; k < count; k++, o += 13) {
@@ -448,6 +464,7 @@ var SlimeWebLibrary = {
           if (!s || !s.failed) {
             missing = SlimeWeb.frameMissing = true;
             SlimeWeb.missingNow[s ? s.name : '#' + (f[o] | 0)] = true;
+            if (s && s.ready && SlimeWeb.waitingSprites.indexOf(s) < 0) SlimeWeb.waitingSprites.push(s);
           }
           continue;
         }
@@ -470,6 +487,7 @@ var SlimeWebLibrary = {
     var dataPath = UTF8ToString(dataPathPtr), spriteDir = UTF8ToString(spriteDirPtr);
     var marks = SlimeWeb.stats().marks;
     marks.prepare = performance.now();
+    SlimeWeb.programRuns = true;
     SlimeWeb.context();
     SlimeWeb.listenForGesture();
 
@@ -599,8 +617,13 @@ var SlimeWebLibrary = {
 
   slime_web_drawn_ahead__deps: ['$SlimeWeb'],
   slime_web_drawn_ahead: function() {
+    var waiting = SlimeWeb.waitingSprites.map(function(s) { return s.ready; });
     SlimeWeb.frameMissing = false;
     SlimeWeb.missingNow = {};
+    SlimeWeb.waitingSprites = [];
+    if (!waiting.length) return 1;
+    Promise.all(waiting).then(function() { Module['_slime_web_ready'](3); });
+    return 0;
   },
 
   slime_web_register_sprite__deps: ['$SlimeWeb'],
@@ -618,7 +641,7 @@ var SlimeWebLibrary = {
     } else {
       sprite.image = SlimeWeb.drawnPicture(path);
       if (!sprite.image) {
-        SlimeWeb.decode(path).then(function(image) {
+        sprite.ready = SlimeWeb.decode(path).then(function(image) {
           sprite.image = image;
           sprite.failed = !image;
         });
@@ -673,6 +696,7 @@ var SlimeWebLibrary = {
   // The page shows the game from the first frame that has all its pictures
   // (the loading screen stays over those before it).
   slime_web_frame_done: function(ms) {
+    SlimeWeb.waitingSprites = [];
     var stats = SlimeWeb.stats();
     SlimeWeb.vectorsAfterFrame(ms);
     stats.frames++;
