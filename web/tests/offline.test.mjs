@@ -28,6 +28,10 @@ test('after one visit the page starts with the network off and a whole game is p
     assert.deepEqual(cached.names.filter((n) => n.startsWith('slime-')), ['slime-' + version]);
     assert.deepEqual([...cached.keys].sort(), Object.keys(files).sort());
 
+    // The first visit is over once its sounds are in: one still on its way
+    // when the server goes would fail on the network.
+    const sounds = Object.keys(files).filter((f) => f.startsWith('sounds/')).length;
+    await phone.page.waitForFunction((n) => Module.slimeStats.soundsLoaded === n, sounds, { timeout: 60000 });
     await env.site.close();
     await phone.page.context().setOffline(true);
     const response = await fetch(env.site.url + '/').catch(() => null);
@@ -49,7 +53,7 @@ test('after one visit the page starts with the network off and a whole game is p
       sounds: Module.slimeStats.soundsLoaded,
       peak: Module.slimeStats.audioPeak || 0,
     }));
-    assert.equal(stats.sounds, Object.keys(files).filter((f) => f.startsWith('sounds/')).length, 'not every sound came from the cache');
+    assert.equal(stats.sounds, sounds, 'not every sound came from the cache');
     assert.ok(stats.peak > 0.05, 'the game was silent offline');
     assert.deepEqual(failed, [], 'requests failed offline');
     assert.deepEqual(phone.logs.filter((l) => l.type === 'error'), []);
