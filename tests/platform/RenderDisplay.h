@@ -22,6 +22,10 @@
 #include <cstdlib>
 #include <string>
 
+#if SLIME_HAS_SDL
+#include "platform/backend/desktop/DesktopBackend.h"
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -32,6 +36,11 @@ public:
   RenderDisplay(const RenderDisplay&) = delete;
   RenderDisplay& operator=(const RenderDisplay&) = delete;
   ~RenderDisplay() {
+    // What a program run in this process left to its end goes while the
+    // display is still there to say goodbye to.
+#if SLIME_HAS_SDL
+    Backends::DesktopBackend::CloseWhatWasLeft();
+#endif
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
       ::waitpid(pid_, nullptr, 0);

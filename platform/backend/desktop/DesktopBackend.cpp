@@ -9,6 +9,7 @@
 #include "platform/backend/Portrait.h"
 #include "platform/backend/desktop/GpuProbe.h"
 #include "platform/backend/desktop/SoftwareWindowRenderer.h"
+#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -94,6 +95,21 @@ Engine::Status DesktopBackend::OpenRenderer() {
   return {};
 }
 
+namespace {
+
+// SDL's subsystems, as a backend's destruction leaves them when it is not
+// left to the process's end.
+void QuitSdl() {
+  Sdl::api.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
+  if (Sdl::api.WasInit(SDL_INIT_EVERYTHING) == 0) Sdl::api.Quit();  // the last user: SDL's own helpers go too
+}
+
+// The backends that left SDL to the process's end, each with its hold on
+// SDL's subsystems (CloseWhatWasLeft).
+int leftToProcessEnd = 0;
+
+}  // namespace
+
 DesktopBackend::~DesktopBackend() {
   // The window goes first, at once; the sound device's thread is joined after.
   renderer_.reset();
@@ -101,11 +117,17 @@ DesktopBackend::~DesktopBackend() {
   if (window_) Sdl::api.DestroyWindow(window_);
   if (leaveToProcessEnd_) {
     audio_.LeaveToProcessEnd();
+    ++leftToProcessEnd;
+    static const bool forgettable = Engine::ProcessStatics::OnReset(&DesktopBackend::CloseWhatWasLeft);
+    (void)forgettable;
     return;
   }
   audio_.Close();
-  Sdl::api.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_AUDIO);
-  if (Sdl::api.WasInit(SDL_INIT_EVERYTHING) == 0) Sdl::api.Quit();  // the last user: SDL's own helpers go too
+  QuitSdl();
+}
+
+void DesktopBackend::CloseWhatWasLeft() {
+  for (; leftToProcessEnd > 0; --leftToProcessEnd) QuitSdl();  // the sound device goes too
 }
 
 float DesktopBackend::FrameDuration() {

@@ -65,6 +65,10 @@ public:
   // of waiting for them to close. Without it, everything is closed and SDL
   // left as it was found (tests, tools that go on).
   void LeaveToProcessEnd() { leaveToProcessEnd_ = true; }
+  // For a process that goes on after all (a test program that ran the
+  // program, before its display goes): closes the sound device and SDL if a
+  // backend left them to the process's end. A process reset does it too.
+  static void CloseWhatWasLeft();
   // With player input off, the mouse, the keys S and the right button and
   // the fingers no longer reach the game (autoplay or an input script drives
   // it); M, closing and minimising still work.
