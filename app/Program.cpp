@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -73,8 +75,12 @@ Engine::Result<std::unique_ptr<std::ofstream>> InstallTrace(const std::string& t
   std::unique_ptr<std::ofstream> file;
   std::ostream* out = &std::cout;
   if (target != "-") {
+    errno = 0;
     file = std::make_unique<std::ofstream>(target);
-    if (!*file) return Engine::Error{"cannot write the trace file '" + target + "'"};
+    if (!*file) {
+      std::string why = errno ? std::string(": ") + std::strerror(errno) : "";
+      return Engine::Error{"cannot write the trace file '" + target + "'" + why};
+    }
     out = file.get();
   }
   Engine::Trace::SetSink([out](const Engine::Trace::Json& j) { *out << j.dump() << '\n'; });

@@ -75,6 +75,11 @@ const Refusal kRefusals[] = {
        return std::vector<std::string>{"--assets", d.File("file")};
      },
      [](const TempDir& d) { return "option --assets: " + d.File("file") + ": Not a directory"; }},
+    {"a trace file in a folder that does not exist",
+     [](const TempDir& d) { return std::vector<std::string>{"--trace", d.File("none/trace.jsonl")}; },
+     [](const TempDir& d) {
+       return "cannot write the trace file '" + d.File("none/trace.jsonl") + "': No such file or directory";
+     }},
     {"an unknown log level",
      [](const TempDir&) { return std::vector<std::string>{"--log", "debug"}; },
      [](const TempDir&) { return std::string("option --log: 'debug' is not info, warning or error"); }},
