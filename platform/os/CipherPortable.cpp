@@ -160,13 +160,6 @@ private:
 
 constexpr unsigned char XTime(unsigned char x) { return static_cast<unsigned char>((x << 1) ^ ((x & 0x80) ? 0x1B : 0)); }
 
-constexpr unsigned char Mul(unsigned char a, unsigned char b) {
-  unsigned char r = 0;
-  for (; b; b >>= 1, a = XTime(a))
-    if (b & 1) r ^= a;
-  return r;
-}
-
 struct SBoxes {
   std::array<unsigned char, 256> forward{}, inverse{};
 };
@@ -267,15 +260,21 @@ private:
       col[3] ^= all ^ XTime(a3 ^ a0);
     }
   }
+  // The inverse matrix (14, 11, 13, 9) is the forward one (2, 3, 1, 1)
+  // times (5, 0, 4, 0): a column first gets 4 * (a0 ^ a2) added to its even
+  // bytes and 4 * (a1 ^ a3) to its odd ones, then is mixed forward. Two
+  // doublings instead of a multiplication loop per byte, and no branch on
+  // the data.
   static void InvMixColumns(Block& s) {
     for (int c = 0; c < 4; ++c) {
       unsigned char* col = &s[4 * c];
-      unsigned char a0 = col[0], a1 = col[1], a2 = col[2], a3 = col[3];
-      col[0] = Mul(a0, 14) ^ Mul(a1, 11) ^ Mul(a2, 13) ^ Mul(a3, 9);
-      col[1] = Mul(a0, 9) ^ Mul(a1, 14) ^ Mul(a2, 11) ^ Mul(a3, 13);
-      col[2] = Mul(a0, 13) ^ Mul(a1, 9) ^ Mul(a2, 14) ^ Mul(a3, 11);
-      col[3] = Mul(a0, 11) ^ Mul(a1, 13) ^ Mul(a2, 9) ^ Mul(a3, 14);
+      unsigned char u = XTime(XTime(col[0] ^ col[2])), v = XTime(XTime(col[1] ^ col[3]));
+      col[0] ^= u;
+      col[1] ^= v;
+      col[2] ^= u;
+      col[3] ^= v;
     }
+    MixColumns(s);
   }
 
   unsigned char roundKeys_[16 * (kRounds + 1)];
