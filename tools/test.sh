@@ -20,6 +20,7 @@ case "${1:-}" in
     "$root/tools/build.sh" "$dir" -DSLIME_SANITIZE=ON -DSLIME_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
     ;;
   --tsan)
     dir="$root/build-tsan"
