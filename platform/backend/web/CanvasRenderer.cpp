@@ -143,7 +143,7 @@ void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
       damage_.Add(values);
     }
   }
-  const CanvasDamage::Change change = damage_.Compare(l.canvasWidth, l.canvasHeight);
+  damage_.Compare(l.canvasWidth, l.canvasHeight);
   missing_ = false;
   for (const DamageRect& r : damage_.rects()) {
     quads_.clear();
@@ -159,7 +159,6 @@ void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
     slime_web_end_region();
   }
   damage_.Keep();
-  if (change == CanvasDamage::Change::All) ++wholeFrames_;
   ++frames_;
 }
 

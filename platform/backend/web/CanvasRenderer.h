@@ -40,10 +40,8 @@ public:
   void Draw(const Engine::DrawList& list, const PageLayout& layout);
   // The next frame draws the whole canvas, as if nothing were on it.
   void Forget() { damage_.Forget(); }
-  // Frames drawn so far, how many of them were drawn whole, and how often
-  // the backgrounds were drawn.
+  // Frames drawn so far, and how often the backgrounds were drawn.
   long framesDrawn() const { return frames_; }
-  long wholeFramesDrawn() const { return wholeFrames_; }
   long backdropsDrawn() const { return backdrops_; }
 
 private:
@@ -77,7 +75,6 @@ private:
   std::vector<Engine::DrawText> texts_;  // the last frame's
   bool missing_ = false;                 // the last frame lacked a picture
   long frames_ = 0;
-  long wholeFrames_ = 0;
   long backdrops_ = 0;
 };
 
