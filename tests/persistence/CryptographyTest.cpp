@@ -298,7 +298,7 @@ TEST(Cryptography, APreparedKeyIsDerivedOnceForEveryCaller) {
   const std::size_t before = Cryptography::KeysDerived();
   Engine::Worker prepared = Cryptography::PrepareKeys();
   Engine::Result<CipherKeys> keys = Cryptography::Keys();
-  if (!keys) GTEST_SKIP() << "an earlier test of this process took the key material away";
+  ASSERT_TRUE(Succeeds(keys));
   std::vector<std::string> sealed(8), opened(8);
   std::vector<std::thread> callers;
   for (std::size_t i = 0; i < sealed.size(); ++i)
@@ -324,8 +324,7 @@ TEST(Cryptography, APreparedKeyIsDerivedOnceForEveryCaller) {
 // first call meets the failure and logs it, once, on its own thread.
 TEST(Cryptography, PreparingWithoutKeyMaterialLeavesTheFailureToTheFirstCall) {
   TempDir dir;
-  if (!Cryptography::UseKeyFile(dir.File("Cryptography.json")))
-    GTEST_SKIP() << "an earlier test of this process loaded the key material";
+  ASSERT_TRUE(Cryptography::UseKeyFile(dir.File("Cryptography.json"))) << "the key material was loaded before the test";
   Engine::LogCapture log;
   Cryptography::PrepareKeys().Join();
   EXPECT_TRUE(log.Lines().empty());

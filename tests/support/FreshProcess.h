@@ -5,9 +5,10 @@
 // start (platform/base/ProcessStatics.h: type registrations, settings
 // assets, opened files, key material, asset folder and caches, the ad SDK's
 // objects and handler lists, log and trace sinks, the random numbers, the
-// sound switch), the program's classes are registered again, and the
-// persistent data directory is the program's own temporary folder again,
-// emptied.
+// sound switch), the program's classes are registered again, the
+// environment variables are those the program started with (a test may set
+// DISPLAY, say), and the persistent data directory is the program's own
+// temporary folder again, emptied.
 //
 //   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcess(dataDir, &App::RegisterAllTypes));
 //
@@ -15,10 +16,13 @@
 // suite's fixture clears.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/base/ProcessStatics.h"
 #include "platform/engine/Application.h"
@@ -28,12 +32,15 @@ class FreshProcess : public ::testing::EmptyTestEventListener {
 public:
   // `registerTypes` registers the program's classes, as main did at start.
   FreshProcess(std::string dataDir, void (*registerTypes)())
-      : dataDir_(std::move(dataDir)), registerTypes_(registerTypes) {}
+      : dataDir_(std::move(dataDir)), registerTypes_(registerTypes) {
+    for (char** e = environ; e && *e; ++e) environment_.emplace_back(*e);
+  }
 
   void OnTestEnd(const ::testing::TestInfo&) override {
     Engine::Runtime::Discard();
     Engine::ProcessStatics::Reset();
     registerTypes_();
+    RestoreEnvironment();
     Engine::Application::SetPersistentDataPath(dataDir_);
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dataDir_, ec))
@@ -41,6 +48,18 @@ public:
   }
 
 private:
+  void RestoreEnvironment() {
+    std::vector<std::string> now;
+    for (char** e = environ; e && *e; ++e) now.emplace_back(*e);
+    if (now == environment_) return;
+    ::clearenv();
+    for (const std::string& entry : environment_) {
+      std::size_t eq = entry.find('=');
+      if (eq != std::string::npos) ::setenv(entry.substr(0, eq).c_str(), entry.c_str() + eq + 1, 1);
+    }
+  }
+
   std::string dataDir_;
+  std::vector<std::string> environment_;
   void (*registerTypes_)();
 };
