@@ -157,8 +157,7 @@ int Play(const Options& o) {
   status = Conclude(status, o, drivers, *run);
   StopGame();  // the quit save, if the window's close did not make it already
   if (status == kSuccess && !run->windowed) std::fprintf(stderr, "slime: %s\n", RunSummary(o, drivers, figures).c_str());
-  // The process ends right after: the window goes at once, the sound device
-  // with the process.
+  // The process ends right after: the window and the sound device go with it.
   run->leaveToProcessEnd();
   return status;
 }

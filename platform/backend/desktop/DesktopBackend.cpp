@@ -111,17 +111,20 @@ int leftToProcessEnd = 0;
 }  // namespace
 
 DesktopBackend::~DesktopBackend() {
-  // The window goes first, at once; the sound device's thread is joined after.
   renderer_.reset();
   if (sdl_) Sdl::api.DestroyRenderer(sdl_);
-  if (window_) Sdl::api.DestroyWindow(window_);
   if (leaveToProcessEnd_) {
+    // The sound stops now; the window (destroying it waits on the X server)
+    // and the sound device go with the process, or with SDL's video when
+    // CloseWhatWasLeft quits it.
     audio_.LeaveToProcessEnd();
     ++leftToProcessEnd;
     static const bool forgettable = Engine::ProcessStatics::OnReset(&DesktopBackend::CloseWhatWasLeft);
     (void)forgettable;
     return;
   }
+  // The window goes first, at once; the sound device's thread is joined after.
+  if (window_) Sdl::api.DestroyWindow(window_);
   audio_.Close();
   QuitSdl();
 }

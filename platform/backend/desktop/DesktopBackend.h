@@ -60,9 +60,9 @@ public:
   const std::string& screenshotError() const { return screenshotError_; }
   bool muted() const { return Sound::Mute::muted(); }
   // For a process about to end (the program, once its game is over): the
-  // backend's destruction then closes the window at once and stops the
-  // sound, and leaves the sound device and SDL to the process's end instead
-  // of waiting for them to close. Without it, everything is closed and SDL
+  // backend's destruction then stops the sound, and leaves the window, the
+  // sound device and SDL to the process's end instead of waiting for them to
+  // close. Without it, everything is closed and SDL
   // left as it was found (tests, tools that go on).
   void LeaveToProcessEnd() { leaveToProcessEnd_ = true; }
   // For a process that goes on after all (a test program that ran the
