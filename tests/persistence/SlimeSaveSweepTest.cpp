@@ -1,5 +1,5 @@
 // Every I/O step of `slime-save write`, seen from outside: strace lists the
-// system calls the tool makes from its first look at FILE on, then the tool
+// system calls the tool makes on FILE's folder and the files in it, then the tool
 // runs once per call (call 1, call 2, ... to the last) with that one call
 // failing with EIO (ENOSPC for a write), again with every later call of its
 // kind failing, and once ended by SIGKILL at it. After each run FILE holds
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,26 +65,54 @@ struct Call {
   int nth;  // of the calls of that name, from the start
 };
 
-// The calls of the swept kinds that a plain write makes from its first look
-// at FILE on.
+// The calls of the swept kinds that a plain write makes on FILE's folder and
+// what is in it: those naming a path there, and those on a descriptor opened
+// on one (what the process does besides, such as a sanitizer's own calls,
+// is not the write's).
 std::vector<Call> CallsOfAWrite(const TempDir& scratch, const std::string& file, const std::string& input) {
   const std::string log = scratch.File("trace");
-  if (Write("strace -qq -o " + Quoted(log) + " -e trace=%file,%desc", file, input).exitCode != 0) return {};
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  if (Write("strace -qq -s 4096 -o " + Quoted(log) + " -e trace=%file,%desc", file, input).exitCode != 0) return {};
   std::ifstream in(log);
   std::map<std::string, int> seen;
+  std::set<int> open;
   std::vector<Call> calls;
-  bool started = false;
   for (std::string line; std::getline(in, line);) {
     const std::size_t paren = line.find('(');
     if (paren == std::string::npos) continue;
     const std::string name = line.substr(0, paren);
     if (!kCalls.count(name)) continue;
     const int nth = ++seen[name];
-    started = started || line.find(file) != std::string::npos;
-    if (started) calls.push_back({name, nth});
+    const bool namesFolder = line.find("\"" + folder) != std::string::npos;
+    const bool onOpenFile = std::isdigit(static_cast<unsigned char>(line[paren + 1])) &&
+                            open.count(std::atoi(line.c_str() + paren + 1)) != 0;
+    if (!namesFolder && !onOpenFile) continue;
+    calls.push_back({name, nth});
+    const std::size_t result = line.rfind(" = ");
+    const int value = result == std::string::npos ? -1 : std::atoi(line.c_str() + result + 3);
+    if (name == "openat" || name == "open") {
+      if (value >= 0) open.insert(value);
+    } else if (name == "close") {
+      open.erase(std::atoi(line.c_str() + paren + 1));
+    }
   }
   return calls;
 }
+
+// Under AddressSanitizer the tool's runtime writes to pipes of its own to
+// check memory; with every write failing it cannot, and stops the tool with
+// exit code 0 before the tool can report. Those rows are left out there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRuntimeNeedsWrites = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRuntimeNeedsWrites = true;
+#else
+constexpr bool kRuntimeNeedsWrites = false;
+#endif
+#else
+constexpr bool kRuntimeNeedsWrites = false;
+#endif
 
 bool StraceWorks() { return Shell("strace -qq -o /dev/null true > /dev/null 2>&1").exitCode == 0; }
 
@@ -123,6 +152,7 @@ TEST(SlimeSaveSweep, EveryCallOfAWriteFailingOrKilled) {
   int runs = 0;
   for (const Mode& mode : modes) {
     for (const Call& call : calls) {
+      if (kRuntimeNeedsWrites && call.name == "write" && std::string(mode.name) == "from then on") continue;
       SCOPED_TRACE(call.name + " #" + std::to_string(call.nth) + " " + mode.name);
       TempDir dir;
       const std::string file = dir.File("(PlayerPrefs).zu");
