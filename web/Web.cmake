@@ -108,7 +108,6 @@ target_link_options(slime_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,FS,UTF8ToString]"
-  -lidbfs.js
   "SHELL:--js-library ${web_library}"
   "SHELL:--js-library ${web_storage_library}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"

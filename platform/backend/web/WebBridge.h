@@ -17,10 +17,11 @@
 
 extern "C" {
 
-// Mounts the persistent store (IndexedDB) at `dataPath` and reads it in,
-// decodes every PNG under `spriteDir`, listens to the page's life cycle;
-// calls the exported slime_web_ready(1) when the store is read in and
-// slime_web_ready(2) when the bitmaps are decoded.
+// Reads the persistent store (IndexedDB) into `dataPath`, decodes every PNG
+// under `spriteDir`, listens to the page's life cycle; calls the exported
+// slime_web_ready(1) when the store is read in (or has not answered in 3 s:
+// the saves are then kept in memory until it does) and slime_web_ready(2)
+// when the bitmaps are decoded.
 void slime_web_prepare(const char* dataPath, const char* spriteDir);
 
 // Where the canvas is on the page (CSS pixels) and the device pixel ratio.
@@ -63,7 +64,8 @@ int slime_web_audio_rate();
 void slime_web_audio_push(const float* samples, int count);
 
 // Writes the persistent store to IndexedDB when something in it changed
-// (`now`: at once, even while a write is under way, as when the page hides).
+// (`now`: at once, even while a write is under way, and to the disk, as when
+// the page hides).
 void slime_web_storage_sync(int now);
 
 // A log line on the browser's console: level 0 info, 1 warning, 2 error.

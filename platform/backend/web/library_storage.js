@@ -2,53 +2,418 @@
 // linked with --js-library beside library_slime.js. The directory lives in
 // the page's memory; this keeps it in IndexedDB across visits.
 //
-//   SlimeStorage.start('/data', stats)   // a promise: resolved once the saved data is read in
-//   SlimeStorage.sync()                  // writes what changed since the last write
+//   SlimeStorage.start('/data', stats)   // a promise: resolved once the saved data is read in,
+//                                        // or after timeoutMs without an answer
+//   SlimeStorage.flush(strict)           // writes what changed since the last write
 //
-// It keeps `syncs` (writes done) and `storagePending` (changes still on
-// their way) in the stats object it was started with.
+// The database is the one the file systems of earlier versions of the page
+// kept (named after the directory, version 21, one object store FILE_DATA
+// with a "timestamp" index, an entry per file or folder under its full path:
+// {timestamp: Date, mode, contents: Uint8Array} or, for a folder, {timestamp,
+// mode}), so what they saved is read and what this saves they read.
+//
+// The page never waits on the database for ever. When it has not answered
+// within timeoutMs, or cannot be opened, the game starts with its saves in
+// memory (one warning says so) and the page keeps trying in the background.
+// When the database answers late, a file it holds is the good one: it
+// replaces the copy in memory and the program reads it again
+// (slime_web_storage_reread); files only in memory are written to it. The
+// page's connection closes when another page asks for a version change or a
+// delete, or when the browser closes it (the site's data cleared), and is
+// opened again when next needed; a write that finds it closed or closing
+// opens it again and writes, and only when that fails too is the write
+// reported as failed (and tried again later). Everything is written when the
+// page is hidden, each browser's last sure moment before a quit. The page
+// asks the browser to keep its storage where that is granted without asking
+// the user.
+//
+// It keeps in the stats object it was started with: syncs (writes done),
+// storagePending (changes still on their way), storageState ('connected',
+// 'memory' or 'none'), storageLost (connections closed under the page),
+// storageReopened (writes tried again on a new connection) and
+// storagePersist (what the browser said to keeping the data, when asked).
 
 var SlimeStorageLibrary = {
-  $SlimeStorage__deps: ['$FS', '$IDBFS'],
+  $SlimeStorage__deps: ['$FS'],
   $SlimeStorage: {
-    path: null,
-    dirty: false,
-    syncing: false,
-    again: false,
-    stats: {},
-    warned: false,
+    timeoutMs: 3000,
+    retryMs: 2000,
+    abandonMs: 5000,
+    version: 21,
+    storeName: 'FILE_DATA',
 
-    start: function(dataPath, stats) {
-      SlimeStorage.stats = stats;
+    root: null,        // the data directory, once started
+    db: null,          // the open connection, or null
+    opening: null,     // {promise, since} of an open under way
+    reached: false,    // the database's content was read in
+    started: false,    // the game runs (with what was read, or in memory)
+    known: {},         // path -> timestamp (ms) of what the database holds, as far as the page knows
+    dirty: false,      // the directory changed since the last write began
+    writing: 0,        // writes under way
+    applying: false,   // the page itself fills the directory: not a change
+    retryTimer: null,
+    failures: 0,       // writes failed in a row (logged once)
+    stats: {},
+
+    start: function(root, stats) {
+      var s = SlimeStorage;
+      s.stats = stats;
+      s.root = root;
+      try {
+        FS.mkdirTree(root);
+      } catch (e) {
+        console.error('slime: cannot make the saved data directory ' + root + ': ' + e);
+      }
+      s.trackWrites(root);
+      // The program saves its files when the page hides and writes them then
+      // (slime_web_storage_sync); this writes what is pending even when it
+      // does not (the game paused already, or not running yet).
+      document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') s.flush(true);
+      });
+      window.addEventListener('pagehide', function() { s.flush(true); });
+      if (typeof indexedDB === 'undefined' || !indexedDB) {
+        console.warn('slime: no IndexedDB; saved data lasts until the page is left');
+        stats.storageState = 'none';
+        s.started = true;
+        return Promise.resolve();
+      }
+      s.askToKeep();
       return new Promise(function(resolve) {
-        if (typeof IDBFS === 'undefined' || typeof indexedDB === 'undefined') {
-          if (!SlimeStorage.warned) console.warn('slime: no IndexedDB; saved data lasts until the page is left');
-          SlimeStorage.warned = true;
-          resolve();
-          return;
-        }
-        try {
-          FS.mkdirTree(dataPath);
-          FS.mount(IDBFS, {}, dataPath);
-        } catch (e) {
-          console.error('slime: cannot mount the saved data at ' + dataPath + ': ' + e);
-          resolve();
-          return;
-        }
-        FS.syncfs(true, function(err) {
-          if (err) console.error('slime: cannot read the saved data from IndexedDB: ' + err);
-          SlimeStorage.path = dataPath;
-          SlimeStorage.trackWrites(dataPath);
+        var done = false;
+        var go = function(state, warning) {
+          if (done) return;
+          done = true;
+          s.started = true;
+          stats.storageState = state;
           stats.marks.storage = performance.now();
+          if (warning) console.warn(warning);
           resolve();
+        };
+        var timer = setTimeout(function() {
+          go('memory', 'slime: IndexedDB has not answered in ' + (s.timeoutMs / 1000) +
+             ' s; the game keeps its saves in memory for now and writes them once it answers');
+          s.retryLater();
+        }, s.timeoutMs);
+        s.reach().then(function() {
+          clearTimeout(timer);
+          go('connected');
+        }, function(e) {
+          clearTimeout(timer);
+          go('memory', 'slime: cannot open IndexedDB (' + e + '); the game keeps its saves in memory for now ' +
+             'and writes them once it can');
+          s.retryLater();
         });
       });
+    },
+
+    // The open connection (opened now if there is none).
+    connect: function() {
+      var s = SlimeStorage;
+      if (s.db) return Promise.resolve(s.db);
+      if (s.opening && performance.now() - s.opening.since < s.abandonMs) return s.opening.promise;
+      var promise = new Promise(function(resolve, reject) {
+        var req;
+        try {
+          req = indexedDB.open(s.root, s.version);
+        } catch (e) {
+          reject(e);
+          return;
+        }
+        req.onupgradeneeded = function() {
+          var db = req.result, store;
+          if (db.objectStoreNames.contains(s.storeName)) store = req.transaction.objectStore(s.storeName);
+          else store = db.createObjectStore(s.storeName);
+          if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', {unique: false});
+        };
+        req.onsuccess = function() {
+          var db = req.result;
+          if (s.opening && s.opening.promise === promise) s.opening = null;
+          // Another page wants the database changed or deleted: let it.
+          db.onversionchange = function() {
+            db.close();
+            s.lost(db);
+          };
+          db.onclose = function() { s.lost(db); };
+          if (s.db && s.db !== db) {
+            db.close();
+            resolve(s.db);
+            return;
+          }
+          s.db = db;
+          resolve(db);
+        };
+        req.onerror = function(e) {
+          if (s.opening && s.opening.promise === promise) s.opening = null;
+          e.preventDefault();
+          reject(req.error || new Error('the database cannot be opened'));
+        };
+      });
+      s.opening = {promise: promise, since: performance.now()};
+      return promise;
+    },
+
+    // The connection is gone (closed for another page, or by the browser).
+    // What the database holds is no longer known: it may have been deleted,
+    // so the next write writes everything.
+    lost: function(db) {
+      var s = SlimeStorage;
+      if (s.db !== db) return;
+      s.db = null;
+      s.stats.storageLost = (s.stats.storageLost || 0) + 1;
+      s.known = {};
+      s.dirty = true;
+      s.stats.storagePending = true;
+    },
+
+    // Reads the database in (once), then writes what only the memory holds.
+    // An attempt that has not answered for abandonMs is given up for a new one.
+    reaching: null,
+    reachingSince: 0,
+    reach: function() {
+      var s = SlimeStorage;
+      if (s.reached) return Promise.resolve();
+      if (s.reaching && performance.now() - s.reachingSince < s.abandonMs) return s.reaching;
+      s.reachingSince = performance.now();
+      s.reaching = s.connect().then(s.readIn).then(function() {
+        s.reaching = null;
+      }, function(e) {
+        s.reaching = null;
+        throw e;
+      });
+      return s.reaching;
+    },
+
+    readIn: function(db) {
+      var s = SlimeStorage;
+      return new Promise(function(resolve, reject) {
+        var entries = [], tx;
+        try {
+          tx = db.transaction([s.storeName], 'readonly');
+        } catch (e) {
+          s.lost(db);
+          reject(e);
+          return;
+        }
+        tx.objectStore(s.storeName).openCursor().onsuccess = function(e) {
+          var cursor = e.target.result;
+          if (!cursor) return;
+          entries.push([cursor.key, cursor.value]);
+          cursor.continue();
+        };
+        tx.oncomplete = function() {
+          var late = s.started, reread = [];
+          entries.sort(function(a, b) { return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0; });
+          s.applying = true;
+          entries.forEach(function(pair) {
+            var path = pair[0], entry = pair[1];
+            if (typeof path !== 'string' || path.indexOf(s.root + '/') !== 0 || !entry) return;
+            try {
+              var there = FS.analyzePath(path).exists;
+              if (FS.isDir(entry.mode)) {
+                FS.mkdirTree(path, entry.mode);
+              } else {
+                FS.writeFile(path, entry.contents || new Uint8Array(0));
+                if (late && there) reread.push(path);
+              }
+              FS.chmod(path, entry.mode);
+              FS.utime(path, entry.timestamp, entry.timestamp);
+              s.known[path] = new Date(entry.timestamp).getTime();
+            } catch (err) {
+              console.error('slime: cannot read the saved file ' + path + ' from IndexedDB: ' + err);
+            }
+          });
+          s.applying = false;
+          s.reached = true;
+          if (late) {
+            s.stats.storageState = 'connected';
+            console.log('slime: IndexedDB answered; the saved data is read in and the saves made meanwhile are written');
+            reread.forEach(function(path) {
+              if (Module['_slime_web_storage_reread']) Module.ccall('slime_web_storage_reread', null, ['string'], [path]);
+            });
+            s.dirty = true;
+            s.flush(false);
+          }
+          resolve();
+        };
+        tx.onerror = tx.onabort = function(e) {
+          if (e && e.preventDefault) e.preventDefault();
+          reject(tx.error || new Error('the saved data cannot be read'));
+        };
+      });
+    },
+
+    // Until the database is read in, tries every retryMs; then writes what
+    // a failed write left.
+    retryLater: function() {
+      var s = SlimeStorage;
+      if (s.retryTimer) return;
+      s.retryTimer = setTimeout(function() {
+        s.retryTimer = null;
+        if (!s.reached) {
+          s.reach().catch(function() {});
+          s.retryLater();
+        } else if (s.dirty) {
+          s.flush(false);
+        }
+      }, s.retryMs);
+    },
+
+    // The directory as it is: path -> {timestamp (ms), mode, dir}.
+    localEntries: function() {
+      var s = SlimeStorage, entries = {}, check = [s.root];
+      while (check.length) {
+        var dir = check.pop(), names;
+        try {
+          names = FS.readdir(dir);
+        } catch (e) {
+          continue;
+        }
+        names.forEach(function(name) {
+          if (name === '.' || name === '..') return;
+          var path = dir + '/' + name, st;
+          try {
+            st = FS.stat(path);
+          } catch (e) {
+            return;
+          }
+          var isDir = FS.isDir(st.mode);
+          if (isDir) check.push(path);
+          else if (!FS.isFile(st.mode)) return;
+          entries[path] = {timestamp: st.mtime.getTime(), mode: st.mode, dir: isDir};
+        });
+      }
+      return entries;
+    },
+
+    // Writes what changed since the last write (`strict`: to the disk before
+    // it counts as done, as when the page hides). Until the database was read
+    // in, nothing is written over what it holds: it is reached first.
+    flush: function(strict) {
+      var s = SlimeStorage;
+      if (!s.root || !s.started) return;
+      if (!s.reached) {
+        s.retryLater();
+        return;
+      }
+      s.dirty = false;
+      var local = s.localEntries(), puts = [], deletes = [];
+      Object.keys(local).forEach(function(path) {
+        if (s.known[path] !== local[path].timestamp) puts.push(path);
+      });
+      Object.keys(s.known).forEach(function(path) {
+        if (!local[path]) deletes.push(path);
+      });
+      if (!puts.length && !deletes.length) {
+        if (!s.writing) s.stats.storagePending = false;
+        return;
+      }
+      // Taken as written now, so that a later flush writes only what changes
+      // after this one; a failure forgets it again.
+      var change = {puts: [], deletes: deletes};
+      puts.forEach(function(path) {
+        var e = local[path], entry = {timestamp: new Date(e.timestamp), mode: e.mode};
+        if (!e.dir) {
+          try {
+            entry.contents = FS.readFile(path);
+          } catch (err) {
+            return;
+          }
+        }
+        change.puts.push([path, entry]);
+        s.known[path] = e.timestamp;
+      });
+      deletes.forEach(function(path) { delete s.known[path]; });
+      s.writing++;
+      s.stats.storagePending = true;
+      s.write(change, strict, false);
+    },
+
+    write: function(change, strict, again) {
+      var s = SlimeStorage;
+      var finish = function(error) {
+        s.writing--;
+        if (error) {
+          change.puts.forEach(function(p) { if (s.known[p[0]] === p[1].timestamp.getTime()) delete s.known[p[0]]; });
+          change.deletes.forEach(function(path) { s.known[path] = -1; });
+          if (!s.failures++) console.error('slime: cannot save the data to IndexedDB: ' + error);
+          s.dirty = true;
+          s.retryLater();
+        } else {
+          s.failures = 0;
+          s.stats.syncs = (s.stats.syncs || 0) + 1;
+        }
+        if (!s.writing && !s.dirty) s.stats.storagePending = false;
+      };
+      // The connection closed under the write: once more on a new one.
+      var retry = function(db, error) {
+        if (db) s.lost(db);
+        if (again) {
+          finish(error);
+          return;
+        }
+        s.stats.storageReopened = (s.stats.storageReopened || 0) + 1;
+        s.write(change, strict, true);
+      };
+      s.connect().then(function(db) {
+        var tx;
+        try {
+          tx = db.transaction([s.storeName], 'readwrite', {durability: strict ? 'strict' : 'default'});
+        } catch (e) {
+          retry(db, e);
+          return;
+        }
+        var store = tx.objectStore(s.storeName);
+        try {
+          change.puts.forEach(function(p) { store.put(p[1], p[0]); });
+          change.deletes.forEach(function(path) { store.delete(path); });
+        } catch (e) {
+          retry(db, e);
+          return;
+        }
+        tx.oncomplete = function() { finish(null); };
+        tx.onerror = function(e) { e.preventDefault(); };
+        tx.onabort = function() {
+          var error = tx.error || new Error('the write was cut off');
+          // Aborted because the connection closed: no fault of the data.
+          if (!tx.error || tx.error.name === 'AbortError' || s.db !== db) retry(db, error);
+          else finish(error);
+        };
+      }, function(e) {
+        finish(e);
+      });
+    },
+
+    // Asks the browser to keep the site's data, where that never shows the
+    // child a prompt: when permission is granted already, in an installed
+    // app, or where the browser decides alone (Chromium's engagement rules).
+    askToKeep: function() {
+      var storage = navigator.storage, s = SlimeStorage;
+      if (!storage || typeof storage.persist !== 'function' || typeof storage.persisted !== 'function') return;
+      var installed = !!(window.matchMedia && window.matchMedia('(display-mode: standalone)').matches) ||
+                      navigator.standalone === true;
+      var decidesAlone = !!navigator.userAgentData;
+      var granted = navigator.permissions && typeof navigator.permissions.query === 'function'
+          ? navigator.permissions.query({name: 'persistent-storage'}).then(function(p) { return p.state === 'granted'; },
+                                                                             function() { return false; })
+          : Promise.resolve(false);
+      storage.persisted().then(function(kept) {
+        if (kept) {
+          s.stats.storagePersist = 'kept';
+          return;
+        }
+        return granted.then(function(yes) {
+          if (!yes && !decidesAlone && !installed) return;
+          return storage.persist().then(function(ok) { s.stats.storagePersist = ok ? 'kept' : 'refused'; });
+        });
+      }).catch(function() {});
     },
 
     // Marks the store changed whenever the program writes below its path.
     trackWrites: function(root) {
       var under = function(path) { return typeof path === 'string' && (path === root || path.indexOf(root + '/') === 0); };
       var mark = function() {
+        if (SlimeStorage.applying) return;
         SlimeStorage.dirty = true;
         SlimeStorage.stats.storagePending = true;
       };
@@ -63,33 +428,11 @@ var SlimeStorageLibrary = {
         };
       });
     },
-
-    sync: function() {
-      var s = SlimeStorage;
-      if (!s.path) return;
-      if (s.syncing) {
-        s.again = true;
-        return;
-      }
-      s.dirty = false;
-      s.syncing = true;
-      FS.syncfs(false, function(err) {
-        s.syncing = false;
-        if (err) console.error('slime: cannot save the data to IndexedDB: ' + err);
-        s.stats.syncs = (s.stats.syncs || 0) + 1;
-        if (s.again || s.dirty) {
-          s.again = false;
-          s.sync();
-        } else {
-          s.stats.storagePending = false;
-        }
-      });
-    },
   },
 
   slime_web_storage_sync__deps: ['$SlimeStorage'],
   slime_web_storage_sync: function(now) {
-    if (SlimeStorage.dirty || now) SlimeStorage.sync();
+    if (SlimeStorage.dirty || now) SlimeStorage.flush(!!now);
   },
 };
 
