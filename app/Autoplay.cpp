@@ -125,18 +125,26 @@ void Autoplay::Tick() {
     case Phase::Stretch: {
       if (!tool_ || !tool_->activeInHierarchy()) {
         g_.LiftFingers();
+        if (g_.held()) g_.Release();
         Begin(Phase::Look);
         break;
       }
       if (frame_ < waitFrames_) break;
-      // Two fingers on the slime, pulled apart and pushed together in turn.
+      // Two fingers on the slime, pulled apart and pushed together in turn
+      // (or the mouse on its right half, from side to side).
       int f = frame_ - waitFrames_;
       float cycle = 48;
       float u = std::fmod(static_cast<float>(f), cycle) / cycle;
       float spread = 40 + 120 * (u < 0.5f ? u * 2 : 2 - u * 2);
       Engine::Vector2 c = Gestures::ToScreen(tool_->transform()->position());
-      g_.SetFingers({{0, {c.x - spread, c.y}}, {1, {c.x + spread, c.y}}});
-      if (f > 60 * 30) g_.LiftFingers();
+      if (stretching_ == Stretching::Mouse) {
+        if (f == 0) g_.Press({c.x + spread, c.y});
+        else if (f > 60 * 30) g_.Release();
+        else g_.MoveTo({c.x + spread, c.y});
+      } else {
+        g_.SetFingers({{0, {c.x - spread, c.y}}, {1, {c.x + spread, c.y}}});
+        if (f > 60 * 30) g_.LiftFingers();
+      }
       break;
     }
     case Phase::CloseAd:

@@ -10,6 +10,11 @@
 //   Runtime::inputHook = [&] { player.Tick(); };
 //   ... until player.Done()
 //   player.steps();                           // what it reached: "Water", "Borax", ... "Restart"
+//
+// With Stretching::Mouse it stretches the slime as a mouse alone does: a
+// drag that begins on the slime and goes from side to side, which the
+// window and the page turn into two fingers (platform/backend/PointerFeed.h);
+// fed straight to Input, that drag stretches nothing.
 
 #include <string>
 #include <vector>
@@ -25,7 +30,9 @@ namespace App {
 
 class Autoplay {
 public:
-  explicit Autoplay(int games) : games_(games) {}
+  enum class Stretching { TwoFingers, Mouse };
+  explicit Autoplay(int games, Stretching stretching = Stretching::TwoFingers)
+      : games_(games), stretching_(stretching) {}
   void Tick();
   bool Done() const { return done_; }
   int gamesFinished() const { return finished_; }
@@ -47,6 +54,7 @@ private:
   }
 
   int games_;
+  Stretching stretching_;
   int finished_ = 0;
   bool done_ = false;
   Phase phase_ = Phase::Look;

@@ -1,7 +1,9 @@
 // A whole game in the desktop window on a private X server, played with the
-// mouse and two fingers as SDL events: the autoplay player decides where to
-// press, and every press, move, release and finger reaches the game only
-// through the window's own event queue. The frames are not paced (each lasts
+// mouse and two fingers, or with the mouse alone (the slime stretched by a
+// sideways drag, which the window turns into two fingers), as SDL events:
+// the autoplay player decides where to press, and every press, move,
+// release and finger reaches the game only through the window's own event
+// queue. The frames are not paced (each lasts
 // a sixtieth of a second of game time), so the game runs at full speed.
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,7 +79,18 @@ private:
   std::map<int, Vector2> down_;
 };
 
-TEST(WindowGame, AWholeGameIsPlayedWithTheMouseAndFingersFromTheWaterCupToTheRestart) {
+struct Way {
+  const char* name;
+  App::Autoplay::Stretching stretching;
+  int touches;  // two-finger touches the window saw
+};
+
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
+
+class WindowGame : public ::testing::TestWithParam<Way> {};
+
+TEST_P(WindowGame, AWholeGameIsPlayedFromTheWaterCupToTheRestart) {
+  const Way& way = GetParam();
   RenderDisplay display;
   std::string why;
   if (!display.Open(why)) GTEST_SKIP() << why;
@@ -93,7 +107,7 @@ TEST(WindowGame, AWholeGameIsPlayedWithTheMouseAndFingersFromTheWaterCupToTheRes
   ASSERT_TRUE(Succeeds(Engine::Runtime::Start(0)));
   ThroughSdl sdl(*window);
   App::Gestures::route = &sdl;
-  App::Autoplay player(1);
+  App::Autoplay player(1, way.stretching);
   int frames = 0;
   // Ticked before each frame, so its events are in the queue when the
   // window polls.
@@ -135,8 +149,13 @@ TEST(WindowGame, AWholeGameIsPlayedWithTheMouseAndFingersFromTheWaterCupToTheRes
     ++at;
   }
   EXPECT_GE(sdl.clicks, 2 * 7) << "the tools and the restart were pressed and released with the mouse";
-  EXPECT_EQ(sdl.touches, 1) << "the slime was stretched with one two-finger touch";
+  EXPECT_EQ(sdl.touches, way.touches) << "two-finger touches on the window";
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowGame,
+                         ::testing::Values(Way{"MouseAndTwoFingers", App::Autoplay::Stretching::TwoFingers, 1},
+                                           Way{"MouseAlone", App::Autoplay::Stretching::Mouse, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 

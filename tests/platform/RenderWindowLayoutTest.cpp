@@ -57,12 +57,6 @@ TEST(WindowLayout, WindowPointsBecomeScreenPointsFromTheBottomLeftOfTheGame) {
   EXPECT_EQ(l.ToScreen(100, 10), Engine::Vector2(-75, 790)) << "points in the bars lie outside the game";
 }
 
-TEST(WindowLayout, TheSecondFingerMirrorsThePointerAboutTheVerticalCentreLine) {
-  WindowLayout l = WindowLayout::Fit(540, 960, 540, 960);
-  EXPECT_EQ(l.Mirror({100, 300}), Engine::Vector2(440, 300));
-  EXPECT_EQ(l.Mirror({270, 10}), Engine::Vector2(270, 10));
-}
-
 }  // namespace
 
 #endif

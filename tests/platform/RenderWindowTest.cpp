@@ -201,6 +201,44 @@ TEST_F(Window, HoldingSOrTheRightButtonAddsAMirroredSecondFinger) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// The system took the input away (SDL2 reports no cancelled touch): the
+// mouse and the fingers go back to where the game saw them land and are let
+// go there, so what they held is not dropped where they were.
+TEST_F(Window, LosingTheFocusCancelsWhatIsHeld) {
+  Frames(1);
+  Mouse(SDL_MOUSEMOTION, 100, 200);
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+  Frames(1);
+  Mouse(SDL_MOUSEMOTION, 300, 600);
+  Frames(1);
+  Window_(SDL_WINDOWEVENT_FOCUS_LOST);
+  Frames(1);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(100, static_cast<float>(Screen::height - 200), 0));
+  Frames(1);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(100, static_cast<float>(Screen::height - 200), 0));
+
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 5;
+  e.tfinger.x = 0.25f;
+  e.tfinger.y = 0.5f;
+  Push(e);
+  Frames(1);
+  e.type = SDL_FINGERMOTION;
+  e.tfinger.x = 0.75f;
+  Push(e);
+  Frames(1);
+  Window_(SDL_WINDOWEVENT_FOCUS_LOST);
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(0.25f * Screen::width, 0.5f * Screen::height));
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
 TEST_F(Window, FingersAreTouchesInTheOrderTheyLanded) {
   Frames(1);
   SDL_Event e{};

@@ -212,6 +212,14 @@ void DesktopBackend::OnWindowEvent(const SDL_WindowEvent& w) {
   } else if (w.event == SDL_WINDOWEVENT_CLOSE) {
     OnQuit();
   }
+  // The system took the input away mid-drag (SDL2 has no cancelled touch):
+  // what was held ends as a miss, not a drop.
+  if (w.event == SDL_WINDOWEVENT_FOCUS_LOST || w.event == SDL_WINDOWEVENT_MINIMIZED) {
+    pointer_.Cancel();
+    fingers_.CancelAll();
+    emulateKey_ = emulateButton_ = false;
+    Sdl::api.CaptureMouse(SDL_FALSE);
+  }
 }
 
 void DesktopBackend::OnKey(const SDL_KeyboardEvent& k) {
@@ -255,15 +263,11 @@ void DesktopBackend::PollInput() {
 }
 
 void DesktopBackend::FeedInput() {
-  std::vector<std::pair<int, Engine::Vector2>> down = fingers_.Take(
-      [&](double x, double y) { return layout_.ToScreen(static_cast<float>(x), static_cast<float>(y)); });
-  if (down.empty() && (emulateKey_ || emulateButton_)) {
-    // Finger 0 is the mouse, finger 1 its mirror image: a two-finger stretch with one hand.
-    Engine::Vector2 p = layout_.ToScreen(mouseX_, mouseY_);
-    down.push_back({0, p});
-    down.push_back({1, layout_.Mirror(p)});
-  }
-  pointer_.Feed(down, layout_.ToScreen(mouseX_, mouseY_));
+  pointer_.SetMirror(emulateKey_ || emulateButton_);
+  pointer_.Feed(fingers_.Take([&](double x, double y) {
+    return layout_.ToScreen(static_cast<float>(x), static_cast<float>(y));
+  }),
+                layout_.ToScreen(mouseX_, mouseY_));
 }
 
 void DesktopBackend::Present() {

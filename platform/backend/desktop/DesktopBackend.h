@@ -9,12 +9,15 @@
 //   while (!(*backend)->QuitRequested()) (void)Runtime::Frame(backend->get());
 //
 // Keys and buttons:
-//   mouse (left button)   the pointer; on its own it is finger 0 when fingers are emulated
-//   S or right button     held: two fingers, the mouse and its mirror image about the
-//                         vertical centre line of the game, to stretch the slime
+//   mouse (left button)   the pointer; a drag that begins on the slime (on no tool)
+//                         and moves sideways stretches it: the mouse becomes two
+//                         fingers, itself and its mirror image about the vertical
+//                         centre line of the game (PointerFeed.h)
+//   S or right button     held: the same two fingers at once, wherever the mouse is
 //   M                     mute / unmute all sound (Sound::Mute, shared with the
 //                         scene's sound button; the game's sources play on)
-// Closing the window raises Application::NotifyQuit and ends the loop;
+// Losing the focus or being minimised mid-drag cancels what is held: a tool
+// goes home as after a miss. Closing the window raises Application::NotifyQuit and ends the loop;
 // minimising raises NotifyPause(true), restoring NotifyPause(false). Frames
 // are paced at Application::targetFrameRate (60 when unset), their durations
 // measured by the windowed backends' FrameClock.
@@ -116,7 +119,7 @@ private:
   float mouseX_ = 0, mouseY_ = 0;
   PointerFeed pointer_;
   bool emulateKey_ = false, emulateButton_ = false;
-  Fingers fingers_{2};  // in window points; 0 and 1 are the emulated fingers
+  Fingers fingers_{2};  // in window points; 0 and 1 are the mouse's (PointerFeed)
 
   std::string screenshotPath_, screenshotError_;
 };

@@ -22,8 +22,4 @@ Engine::Vector2 WindowLayout::ToScreen(float windowX, float windowY) const {
   return {windowX - static_cast<float>(gameX), static_cast<float>(gameHeight) - (windowY - static_cast<float>(gameY))};
 }
 
-Engine::Vector2 WindowLayout::Mirror(Engine::Vector2 screen) const {
-  return {static_cast<float>(gameWidth) - screen.x, screen.y};
-}
-
 }  // namespace Backends

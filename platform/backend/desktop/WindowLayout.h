@@ -27,9 +27,6 @@ struct WindowLayout {
   // A window point (origin top left) as a screen point of the game (origin
   // bottom left); points in the bars lie outside 0..gameWidth/gameHeight.
   Engine::Vector2 ToScreen(float windowX, float windowY) const;
-  // The second finger of the two-finger emulation: the pointer mirrored
-  // about the vertical line through the centre of the game area.
-  Engine::Vector2 Mirror(Engine::Vector2 screen) const;
 };
 
 }  // namespace Backends

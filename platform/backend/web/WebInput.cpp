@@ -18,6 +18,11 @@ EM_BOOL MouseCallback(int type, const EmscriptenMouseEvent* e, void* self) {
   return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
+EM_BOOL BlurCallback(int, const EmscriptenFocusEvent*, void* self) {
+  static_cast<WebInput*>(self)->OnBlur();
+  return EM_FALSE;
+}
+
 }  // namespace
 
 WebInput::~WebInput() {
@@ -29,6 +34,7 @@ WebInput::~WebInput() {
   emscripten_set_mousedown_callback(target_, nullptr, EM_TRUE, nullptr);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
 }
 
 bool WebInput::Listen(const char* target) {
@@ -43,6 +49,8 @@ bool WebInput::Listen(const char* target) {
            EMSCRIPTEN_RESULT_SUCCESS && ok;
   ok = emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, MouseCallback) ==
            EMSCRIPTEN_RESULT_SUCCESS && ok;
+  ok = emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, BlurCallback) ==
+           EMSCRIPTEN_RESULT_SUCCESS && ok;
   if (!ok) Engine::Log::Warning(std::string("web input: cannot listen to touches and the mouse on ") + target);
   return ok;
 }
@@ -54,9 +62,11 @@ void WebInput::OnTouch(int type, const EmscriptenTouchEvent& e) {
     double x = static_cast<double>(t.clientX) - left_, y = static_cast<double>(t.clientY) - top_;
     if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
       fingers_.Land(t.identifier, x, y);
+    } else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+      fingers_.Cancel(t.identifier);
     } else {
       fingers_.Move(t.identifier, x, y);
-      if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) fingers_.Lift(t.identifier);
+      if (type == EMSCRIPTEN_EVENT_TOUCHEND) fingers_.Lift(t.identifier);
     }
   }
 }
@@ -67,6 +77,11 @@ void WebInput::OnMouse(int type, const EmscriptenMouseEvent& e) {
   if (e.button != 0) return;
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) pointer_.Press();
   else if (type == EMSCRIPTEN_EVENT_MOUSEUP) pointer_.Release();
+}
+
+void WebInput::OnBlur() {
+  pointer_.Cancel();
+  fingers_.CancelAll();
 }
 
 void WebInput::Feed(const PageLayout& layout) {

@@ -15,6 +15,11 @@
 // for one more frame, so a quick drag drops its tool where it was let go. Touches are
 // kept from the browser's default handling (scrolling, zooming, emulated
 // mouse events).
+//
+// A mouse drag that begins on the slime (on no tool) and moves sideways
+// stretches it as two fingers would (PointerFeed.h). A touch the browser
+// cancels, and whatever is held when the window loses the focus, ends as a
+// miss: the tool goes home instead of being dropped where it was.
 
 #include "platform/backend/Fingers.h"
 #include "platform/backend/PointerFeed.h"
@@ -43,9 +48,10 @@ public:
   // Event handlers (public for the C callbacks).
   void OnTouch(int type, const EmscriptenTouchEvent& e);
   void OnMouse(int type, const EmscriptenMouseEvent& e);
+  void OnBlur();
 
 private:
-  Fingers fingers_{0};  // in CSS pixels on the canvas
+  Fingers fingers_{2};  // in CSS pixels on the canvas; 0 and 1 are the mouse's (PointerFeed)
   double mouseX_ = 0, mouseY_ = 0;
   PointerFeed pointer_;
   double left_ = 0, top_ = 0;
