@@ -7,7 +7,8 @@
 //   const phone = await openPhone(browser, site.url + '/');
 //   await phone.waitForEvent('ready');
 //   const cup = await phone.object('Cup');          // {active, x, y, unit} in CSS pixels
-//   await phone.drag(from, to, 30);                 // real touch events (CDP)
+//   await phone.touch('touchStart', [cup]);         // real touch events (CDP)
+//   await phone.mouseMove(cup); await phone.mouseDown();
 //
 // Settings: SLIME_CHROMIUM (or CHROMIUM) names the browser executable
 // (default: chromium on PATH); SLIME_WEB_SITE the built site (default
@@ -146,6 +147,11 @@ export class Phone {
     if (failure) throw new Error(`the game reported ${failure}`);
   }
 
+  // Closes the page and what it was opened in.
+  close() {
+    return this.page.context().close();
+  }
+
   logTexts() {
     return this.logs.map((l) => l.text);
   }
@@ -184,18 +190,21 @@ export class Phone {
     });
   }
 
-  // One finger: down at `from`, along a straight line to `to` over `steps`
-  // frames, then up.
-  async drag(from, to, steps = 30, { holdFrames = 4 } = {}) {
-    await this.touch('touchStart', [from]);
-    await this.nextFrame();
-    for (let i = 1; i <= steps; i++) {
-      const t = i / steps;
-      await this.touch('touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }]);
-      await this.nextFrame();
-    }
-    await this.frames(holdFrames);
-    await this.touch('touchEnd', []);
+  // The mouse (its left button), in CSS pixels of the page.
+  mouseMove(at) {
+    return this.page.mouse.move(at.x, at.y);
+  }
+  mouseDown() {
+    return this.page.mouse.down();
+  }
+  mouseUp() {
+    return this.page.mouse.up();
+  }
+  async click(at) {
+    await this.mouseMove(at);
+    await this.mouseDown();
+    await this.frames(2);
+    await this.mouseUp();
     await this.nextFrame();
   }
 

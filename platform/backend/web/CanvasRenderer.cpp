@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/backend/web/WebBridge.h"
 #include "platform/engine/Asset.h"
@@ -24,7 +25,30 @@ bool SamePlace(const Engine::DrawQuad& a, const Engine::DrawQuad& b) {
          a.angle == b.angle && a.flipX == b.flipX && a.flipY == b.flipY && a.tint == b.tint;
 }
 
+// How many copies of a picture `size` long, centred at `centre`, go before
+// it and after it along a canvas `extent` long until the canvas is covered.
+std::pair<int, int> CopiesToCover(float centre, float size, float extent) {
+  constexpr int kMost = 16;  // a sliver of a picture would need many: the rest stays the background colour
+  if (!(size > 0)) return {0, 0};
+  const auto count = [&](float gap) { return std::clamp(static_cast<int>(std::ceil(gap / size)), 0, kMost); };
+  return {count(centre - size / 2), count(extent - (centre + size / 2))};
+}
+
 }  // namespace
+
+void CanvasRenderer::AddCovering(const Engine::DrawQuad& q, const PageLayout& l, float sx, float sy) {
+  const auto [left, right] = CopiesToCover(l.drawX + q.x * sx, q.width * sx, static_cast<float>(l.canvasWidth));
+  const auto [above, below] = CopiesToCover(l.drawY + q.y * sy, q.height * sy, static_cast<float>(l.canvasHeight));
+  for (int j = -above; j <= below; ++j)
+    for (int i = -left; i <= right; ++i) {
+      Engine::DrawQuad copy = q;
+      copy.x += static_cast<float>(i) * q.width;
+      copy.y += static_cast<float>(j) * q.height;
+      copy.flipX = q.flipX != (i % 2 != 0);
+      copy.flipY = q.flipY != (j % 2 != 0);
+      AddQuad(copy, l, sx, sy);
+    }
+}
 
 bool CanvasRenderer::BackdropDrawn(const Engine::DrawList& list, std::size_t count, const PageLayout& l) {
   const Backdrop& d = backdrop_;
@@ -105,8 +129,9 @@ void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
   const float sy = sized ? l.drawH / static_cast<float>(list.height) : 1;
 
   // The backgrounds at the bottom of the list are drawn once, over the whole
-  // canvas (they reach past the game's frame), and again only when they or
-  // the canvas change.
+  // canvas (they reach past the game's frame, and where the canvas reaches
+  // further, mirrored copies of them beside them fill it), and again only
+  // when they or the canvas change.
   std::size_t backdrop = 0;
   if (sized) {
     while (backdrop < list.quads.size() && CoversGame(list.quads[backdrop], list)) ++backdrop;
@@ -114,8 +139,8 @@ void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
   if (!BackdropDrawn(list, backdrop, l)) {
     damage_.Forget();
     quads_.clear();
-    for (std::size_t i = 0; i < backdrop; ++i) AddQuad(list.quads[i], l, sx, sy);
-    const bool complete = slime_web_draw_backdrop(quads_.data(), static_cast<int>(backdrop), l.canvasWidth,
+    for (std::size_t i = 0; i < backdrop; ++i) AddCovering(list.quads[i], l, sx, sy);
+    const bool complete = slime_web_draw_backdrop(quads_.data(), static_cast<int>(quads_.size() / Web::kQuadFloats), l.canvasWidth,
                                                   l.canvasHeight, bg.r, bg.g, bg.b) != 0;
     Backdrop& d = backdrop_;
     d.complete = complete;  // not while a background is still being decoded: again next frame

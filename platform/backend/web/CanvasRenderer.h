@@ -3,7 +3,8 @@
 // transform, alpha and (for coloured tints) a cached tinted copy of the
 // picture; texts with fillText. The backgrounds (the quads at the bottom of
 // the list that cover the whole game area) are kept drawn on a canvas of
-// their own, over the whole page, and redrawn only when they or the page's
+// their own, over the whole page (mirrored copies beside them reach the
+// edges of any shape of screen), and redrawn only when they or the page's
 // size change. A frame draws only what changed since the one before
 // (CanvasDamage): in each damaged rectangle the backgrounds' copy, then the
 // quads that meet it, in order, clipped to it and to the game area; a frame
@@ -66,6 +67,10 @@ private:
   void QuadValues(const Engine::DrawQuad& q, const PageLayout& layout, float sx, float sy, float* out);
   void AddQuad(const Engine::DrawQuad& q, const PageLayout& layout, float sx, float sy);
   bool TextsChanged(const Engine::DrawList& list) const;
+  // A background and, where the canvas reaches past it (a screen wider or
+  // taller than the picture), copies of it mirrored about their shared
+  // edges, side by side until the canvas is covered: a seamless continuation.
+  void AddCovering(const Engine::DrawQuad& q, const PageLayout& layout, float sx, float sy);
 
   std::map<const Engine::Sprite*, Entry> ids_;
   int nextId_ = 1;

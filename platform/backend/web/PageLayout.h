@@ -8,9 +8,10 @@
 //   // draw into the canvas rectangle drawX, drawY, drawW, drawH (device pixels)
 //
 // The canvas covers the whole page; the game keeps its 9:16 portrait shape,
-// as large as fits and centred, and the rest of the canvas shows what lies
-// beyond the game's frame (the backgrounds reach past it) or the scene's
-// background colour. Game pixels are CSS pixels. The canvas has as many
+// as large as fits and centred (on a tablet in landscape: as high as the
+// page, in the middle), and the rest of the canvas shows what lies beyond
+// the game's frame: the backgrounds, which reach past it and are continued
+// to the canvas's edges (CanvasRenderer). Game pixels are CSS pixels. The canvas has as many
 // pixels per CSS pixel as the device has, but no more than kMaxPixelRatio
 // and no more than the art has: the sprites are drawn at 128 pixels per
 // world unit and the game shows 10 units from top to bottom, so a game area

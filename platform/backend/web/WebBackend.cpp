@@ -95,7 +95,7 @@ void WebBackend::PageHidden(bool hidden, bool leaving) {
 }  // namespace Backends
 
 // Called by the page's script: 0 shown again, 1 hidden (or turned to
-// landscape on a touch screen), 2 left for good.
+// landscape on a phone), 2 left for good.
 extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_page_hidden(int state) {
   if (Backends::WebBackend* b = Backends::WebBackend::current()) b->PageHidden(state != 0, state == 2);
 }

@@ -408,9 +408,12 @@ var SlimeWebLibrary = {
       one(0);
     },
 
-    // The game stops while the page is hidden or, on a touch screen, turned
-    // to landscape (the page then shows a picture asking to turn it back).
+    // The game stops while the page is hidden or, on a phone, turned to
+    // landscape (the page then shows a picture asking to turn it back). A
+    // touch screen whose shorter side has 600 CSS pixels or more is a tablet:
+    // it plays in landscape too. The same query is index.html's, for the picture.
     paused: false,
+    turnMedia: '(orientation: landscape) and (pointer: coarse) and (max-height: 599.98px)',
     turnQuery: null,
     updatePause: function(leaving) {
       var turned = !!(SlimeWeb.turnQuery && SlimeWeb.turnQuery.matches);
@@ -511,7 +514,7 @@ var SlimeWebLibrary = {
 
     // Hidden, turned, shown again; left for good (not kept by the browser for going back).
     if (window.matchMedia) {
-      SlimeWeb.turnQuery = window.matchMedia('(orientation: landscape) and (pointer: coarse)');
+      SlimeWeb.turnQuery = window.matchMedia(SlimeWeb.turnMedia);
       var turn = function() { SlimeWeb.updatePause(false); };
       if (SlimeWeb.turnQuery.addEventListener) SlimeWeb.turnQuery.addEventListener('change', turn);
       else if (SlimeWeb.turnQuery.addListener) SlimeWeb.turnQuery.addListener(turn);
