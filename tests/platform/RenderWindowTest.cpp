@@ -219,21 +219,15 @@ TEST_F(Window, LosingTheFocusCancelsWhatIsHeld) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_EQ(Input::mousePosition(), Vector3(100, static_cast<float>(Screen::height - 200), 0));
 
-  SDL_Event e{};
-  e.type = SDL_FINGERDOWN;
-  e.tfinger.fingerId = 5;
-  e.tfinger.x = 0.25f;
-  e.tfinger.y = 0.5f;
-  Push(e);
+  const int w = Screen::width, h = Screen::height;  // the window's points
+  Push(SdlEvents::Finger(SDL_FINGERDOWN, 5, w / 4, h / 2, w, h));
   Frames(1);
-  e.type = SDL_FINGERMOTION;
-  e.tfinger.x = 0.75f;
-  Push(e);
+  Push(SdlEvents::Finger(SDL_FINGERMOTION, 5, w * 3 / 4, h / 2, w, h));
   Frames(1);
   Window_(SDL_WINDOWEVENT_FOCUS_LOST);
   Frames(1);
   ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).position, Vector2(0.25f * Screen::width, 0.5f * Screen::height));
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(static_cast<float>(w / 4), static_cast<float>(h - h / 2)));
   Frames(1);
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);

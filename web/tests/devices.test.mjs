@@ -10,7 +10,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { openPhone, repoRoot, siteAndBrowser } from './support.mjs';
-import { playOneGame } from './touchplay.mjs';
+import { liftWaterHalfway, playOneGame } from './touchplay.mjs';
 
 const outputDir = process.env.SLIME_WEB_TEST_OUTPUT || path.join(repoRoot, 'build-web', 'test-output');
 const gameSteps = ['Water', 'Borax', 'Spoon', 'ColorBottle', 'ColorSpoon', 'ColorBottleRainBow', 'ColorSpoon', 'stretch', 'Restart'];
@@ -72,20 +72,6 @@ for (const s of shapes) {
       await phone.close();
     }
   });
-}
-
-// Lifts the water cup and brings it halfway to the bowl; the finger stays down.
-async function liftWaterHalfway(phone) {
-  const water = await phone.waitShown('Water', { touchable: true });
-  const bowl = await phone.object('Cup', 0.7, 1.6);
-  const half = { x: (water.x + bowl.x) / 2, y: (water.y + bowl.y) / 2 };
-  await phone.touch('touchStart', [water]);
-  await phone.nextFrame();
-  for (let i = 1; i <= 10; i++) {
-    await phone.touch('touchMove', [{ x: water.x + ((half.x - water.x) * i) / 10, y: water.y + ((half.y - water.y) * i) / 10 }]);
-    await phone.nextFrame();
-  }
-  return { water, half };
 }
 
 test('a tablet turned from portrait to landscape mid-drag plays on: the cup stays under the finger and pours', async () => {

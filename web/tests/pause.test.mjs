@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { openPhone, phone as phoneSize, siteAndBrowser } from './support.mjs';
+import { liftWaterHalfway } from './touchplay.mjs';
 
 const env = siteAndBrowser();
 
@@ -21,21 +22,6 @@ function setHidden(phone, hidden) {
   }, hidden);
 }
 
-// Where the water cup is once the player has lifted it halfway to the bowl:
-// a state that moves on by itself only while the game runs.
-async function startDrag(phone) {
-  const water = await phone.waitShown('Water', { touchable: true });
-  const bowl = await phone.object('Cup', 0.7, 1.6);
-  const half = { x: (water.x + bowl.x) / 2, y: (water.y + bowl.y) / 2 };
-  await phone.touch('touchStart', [water]);
-  await phone.nextFrame();
-  for (let i = 1; i <= 10; i++) {
-    await phone.touch('touchMove', [{ x: water.x + ((half.x - water.x) * i) / 10, y: water.y + ((half.y - water.y) * i) / 10 }]);
-    await phone.nextFrame();
-  }
-  return half;
-}
-
 test('a hidden page stops drawing and its sound, and resumes where it was', async () => {
   const phone = await openPhone(env.browser, env.site.url + '/');
   try {
@@ -45,7 +31,8 @@ test('a hidden page stops drawing and its sound, and resumes where it was', asyn
     await phone.tap({ x: 5, y: 5 });
     await phone.page.waitForFunction(() => Module.slimeStats.audioState === 'running', null, { timeout: 10000 });
     const audio = () => phone.page.evaluate(() => Module.slimeStats.audioState);
-    const half = await startDrag(phone);
+    // Lifted halfway to the bowl: a state that moves on by itself only while the game runs.
+    const { half } = await liftWaterHalfway(phone);
     await phone.frames(10);
 
     await setHidden(phone, true);

@@ -7,6 +7,8 @@
 //
 //   const done = await playOneGame(phone);                  // ['Water', 'Borax', ..., 'Restart']
 //   await playOneGame(phone, null, { by: 'mouse' });
+//   await drag(phone, hand(phone, 'touch'), cup, bowl, 20);   // one drag, then let go
+//   const { half } = await liftWaterHalfway(phone);         // held halfway to the bowl
 
 import assert from 'node:assert/strict';
 
@@ -20,7 +22,7 @@ async function activeBowl(phone) {
 
 // One finger (by: 'touch') or the mouse's left button (by: 'mouse'): down at
 // a point, moved, up.
-function hand(phone, by) {
+export function hand(phone, by) {
   if (by === 'mouse') {
     return {
       down: async (p) => { await phone.mouseMove(p); await phone.mouseDown(); },
@@ -37,7 +39,7 @@ function hand(phone, by) {
 
 // Down at `from`, along a straight line to `to` over `steps` frames, a few
 // frames still, then up.
-async function drag(phone, h, from, to, steps = 30) {
+export async function drag(phone, h, from, to, steps = 30) {
   await h.down(from);
   await phone.nextFrame();
   for (let i = 1; i <= steps; i++) {
@@ -48,6 +50,21 @@ async function drag(phone, h, from, to, steps = 30) {
   await phone.frames(4);
   await h.up();
   await phone.nextFrame();
+}
+
+// Lifts the water cup by touch and brings it halfway to the bowl; the finger
+// stays down. Returns where the cup was and where the finger is.
+export async function liftWaterHalfway(phone) {
+  const water = await phone.waitShown('Water', { touchable: true });
+  const bowl = await phone.object('Cup', 0.7, 1.6);
+  const half = { x: (water.x + bowl.x) / 2, y: (water.y + bowl.y) / 2 };
+  await phone.touch('touchStart', [water]);
+  await phone.nextFrame();
+  for (let i = 1; i <= 10; i++) {
+    await phone.touch('touchMove', [{ x: water.x + ((half.x - water.x) * i) / 10, y: water.y + ((half.y - water.y) * i) / 10 }]);
+    await phone.nextFrame();
+  }
+  return { water, half };
 }
 
 // Presses the spoon, brings it over the bowl and stirs in circles until the
