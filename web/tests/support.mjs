@@ -10,6 +10,9 @@
 //   await phone.touch('touchStart', [cup]);         // real touch events (CDP)
 //   await phone.mouseMove(cup); await phone.mouseDown();
 //
+// A Phone is what the tests drive; firefox's and WebKit's pages (drivers.mjs)
+// are Phones too, built on their own evaluate() and waitUntil().
+//
 // Settings: SLIME_CHROMIUM (or CHROMIUM) names the browser executable
 // (default: chromium on PATH); SLIME_WEB_SITE the built site (default
 // build-web/site of the repository); SLIME_WEB_URL a running server to use
@@ -135,14 +138,24 @@ export class Phone {
     this.errors = errors;
   }
 
+  // `fn(arg)` run in the page; its (JSON) result. Every engine's page
+  // (drivers.mjs) has these two, the rest is built on them.
+  evaluate(fn, arg) {
+    return this.page.evaluate(fn, arg);
+  }
+  // Waits until `fn(arg)` in the page is true, at most `timeout` ms.
+  waitUntil(fn, arg, timeout) {
+    return this.page.waitForFunction(fn, arg, { timeout });
+  }
+
   // Waits until the game reported `what` (Module.slimeStats.events).
   async waitForEvent(what, timeout = 30000) {
-    await this.page.waitForFunction(
+    await this.waitUntil(
       (w) => window.Module && Module.slimeStats && Module.slimeStats.events.some((e) => e === w || e.startsWith('error: ')),
       what,
-      { timeout },
+      timeout,
     );
-    const events = await this.page.evaluate(() => Module.slimeStats.events);
+    const events = await this.evaluate(() => Module.slimeStats.events);
     const failure = events.find((e) => e.startsWith('error: '));
     if (failure) throw new Error(`the game reported ${failure}`);
   }
@@ -152,13 +165,22 @@ export class Phone {
     return this.page.context().close();
   }
 
+  reload() {
+    return this.page.reload();
+  }
+
+  // The page's uncaught errors so far.
+  async pageErrors() {
+    return this.errors;
+  }
+
   logTexts() {
     return this.logs.map((l) => l.text);
   }
 
   // Where an object (plus a world offset) is on the page, as the player sees it.
   object(name, dx = 0, dy = 0) {
-    return this.page.evaluate(
+    return this.evaluate(
       ([n, x, y]) => JSON.parse(Module.ccall('slime_object_screen', 'string', ['string', 'number', 'number'], [n, x, y])),
       [name, dx, dy],
     );
@@ -176,7 +198,7 @@ export class Phone {
   }
 
   nextFrame() {
-    return this.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+    return this.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
   }
 
   async frames(n) {
