@@ -21,7 +21,10 @@ using SlimeTest::SlimeWorld;
 
 class PointerInput : public testing::Test {
 protected:
-  void SetUp() override { w.Quiet(); }
+  void SetUp() override {
+    ASSERT_TRUE(w.loaded && Engine::SceneObject::Find("Cup")) << "the slime scene did not load";
+    w.Quiet();
+  }
 
   // One frame: the fingers and the mouse as a backend hands them on, then the engine's frame.
   void Frame() {
@@ -67,6 +70,7 @@ protected:
 
 TEST_F(PointerInput, AMouseDragBegunOnTheSlimeStretchesItAsTwoFingersWould) {
   Dragger* d = SlimeWorld::Get<Dragger>("Dragger");
+  ASSERT_TRUE(d);
   ShowStretcher();
   const Vector2 slime = At(SlimeWorld::Pos("Dragger"));
   mouse = slime + Vector2{40, 0};
@@ -142,6 +146,7 @@ class PointerInputCancel : public PointerInput, public testing::WithParamInterfa
 TEST_P(PointerInputCancel, ACancelledDragOverTheBowlSendsTheCupHomeAndALetGoOnePours) {
   const Cancel& c = GetParam();
   WaterCup* water = w.Reveal<WaterCup>("Water");
+  ASSERT_TRUE(water);
   const Vector3 home = SlimeWorld::Pos("Water");
   const Vector2 from = At(home), over = At(SlimeWorld::BowlPoint());
   if (c.finger) FingerDrag(from, over, 20);
@@ -171,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PointerInputCancel,
 
 TEST_F(PointerInput, ACancelledSpoonStopsStirring) {
   Spoon* spoon = w.Reveal<Spoon>("Spoon");
+  ASSERT_TRUE(spoon);
   const Vector2 over = At(SlimeWorld::Pos("Cup") + Vector3(0, 1.3f, 0));
   FingerDrag(At(SlimeWorld::Pos("Spoon")), over, 20);
   for (int i = 0; i < 20; ++i) {
@@ -189,6 +195,7 @@ TEST_F(PointerInput, ACancelledSpoonStopsStirring) {
 
 TEST_F(PointerInput, APressOrTouchCancelledBeforeTheGameSawItNeverHappened) {
   WaterCup* water = w.Reveal<WaterCup>("Water");
+  ASSERT_TRUE(water);
   const Vector2 at = At(SlimeWorld::Pos("Water"));
   mouse = at;
   pointer.Press();

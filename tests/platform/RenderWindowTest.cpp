@@ -35,7 +35,11 @@ protected:
     ASSERT_TRUE(Succeeds(created));
     backend_ = std::move(*created);
   }
-  void TearDown() override { backend_.reset(); }
+  // The engine as new again (a finger left down, a press held): the next test starts clean.
+  void TearDown() override {
+    backend_.reset();
+    Runtime::Shutdown();
+  }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(backend_.get())));
