@@ -111,6 +111,8 @@ test(`${engine}: the sound button's choice survives a reload`, async () => {
     await phone.nextFrame();
     await phone.waitUntil(() => Module.slimeStats.storagePending === false, null, 10000);
     assert.deepEqual(await muted(), { ok: true, value: true });
+    // The sounds in first: a reload would cut their downloads short.
+    await phone.waitUntil((n) => Module.slimeStats.soundsLoaded === n, soundFiles(), 60000);
     await phone.reload();
     await phone.waitForEvent('ready');
     assert.deepEqual(await muted(), { ok: true, value: true }, 'the choice was lost');
@@ -137,7 +139,7 @@ test(`${engine}: the service worker keeps the build and a reload with the server
     assert.ok(cached.controlled, 'no service worker controls the page');
     assert.deepEqual([...cached.keys].sort(), Object.keys(files).sort());
 
-    // The first page is done with the network (a reload would cut its downloads short).
+    // The first page is done with the network (as above).
     await phone.waitUntil((n) => Module.slimeStats.soundsLoaded === n, soundFiles(), 60000);
     await site.close();
     assert.equal(await fetch(site.url + '/').catch(() => null), null, 'the server still answers');
