@@ -35,11 +35,7 @@ protected:
     ASSERT_TRUE(Succeeds(created));
     backend_ = std::move(*created);
   }
-  // The engine as new again (a finger left down, a press held): the next test starts clean.
-  void TearDown() override {
-    backend_.reset();
-    Runtime::Shutdown();
-  }
+  void TearDown() override { backend_.reset(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(Succeeds(Runtime::Frame(backend_.get())));
