@@ -127,9 +127,6 @@ int Temporaries(const std::string& dir) {
 
 TEST(SlimeSaveSweep, EveryCallOfAWriteFailingOrKilled) {
   if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here (not installed, or ptrace not permitted)";
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's runtime writes to pipes of its own to probe memory, calls the sweep would fail";
-#endif
   TempDir scratch;
   const std::string oldInput = scratch.File("old.json"), newInput = scratch.File("new.json");
   WriteBytes(oldInput, R"({"title":"old"})");
