@@ -17,6 +17,12 @@
 //   installed after the load event (an error before it goes unseen).
 // - both: no offline switch in their drivers; the server is stopped
 //   instead, which is what the service worker has to stand in for.
+// - both: no cancelled touch (WebDriver BiDi has no such action; chromium's
+//   devices.test.mjs makes one through its own protocol). The screen shapes,
+//   tablets in landscape and the mouse-alone game in a desktop page are
+//   chromium's share too; here the phone-shaped page plays.
+// - webkit: the page is 480 CSS pixels wide or more: MiniBrowser's window is
+//   no narrower than about 450 points.
 
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -31,7 +37,7 @@ const engine = process.env.SLIME_ENGINE || 'firefox';
 // Whether its driver makes real touches; else the mouse plays.
 const by = engine === 'firefox' ? 'touch' : 'mouse';
 const outputDir = process.env.SLIME_WEB_TEST_OUTPUT || path.join(repoRoot, 'build-web', 'test-output');
-// A phone's shape; MiniBrowser's window is no narrower than about 450 points.
+// A phone's shape (as narrow as MiniBrowser's window goes).
 const viewport = { width: 480, height: 900, deviceScaleFactor: 1 };
 
 let site, browser;
