@@ -344,6 +344,22 @@ var SlimeWebLibrary = {
       }
     },
 
+    // The first sound output a page opens also starts the browser's audio
+    // service, and the page waits on that inside the constructor: some 150 ms
+    // on a slow phone, in the touch that starts the game. Asking for the
+    // list of devices (which shows no prompt and needs no permission) starts
+    // the service ahead, without the page waiting, so that the touch only
+    // opens the output.
+    prepareAudio: function() {
+      var media = navigator.mediaDevices;
+      if (SlimeWeb.audio || !media || typeof media.enumerateDevices !== 'function') return;
+      try {
+        media.enumerateDevices().catch(function() {});
+      } catch (e) {
+        // Only a head start: the output opens all the same.
+      }
+    },
+
     listenForGesture: function() {
       // Sound may only start from a user gesture; these are the events that count.
       var events = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
@@ -719,7 +735,12 @@ var SlimeWebLibrary = {
       document.body.classList.add('running');
       if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
       // Once the first frame is on the screen.
-      requestAnimationFrame(function() { setTimeout(SlimeWeb.loadSounds, 0); });
+      requestAnimationFrame(function() {
+        setTimeout(function() {
+          SlimeWeb.prepareAudio();
+          SlimeWeb.loadSounds();
+        }, 0);
+      });
       // The game runs now: pause it if the page was hidden or turned meanwhile.
       SlimeWeb.paused = false;
       SlimeWeb.updatePause(false);
