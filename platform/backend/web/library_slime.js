@@ -25,7 +25,7 @@ var SlimeWebLibrary = {
     canvas: null,
     ctx: null,
     images: {},        // file path -> decoded picture
-    sprites: {},       // sprite id -> {image, tinted: Map}
+    sprites: {},       // sprite id -> {image, tinted: Map, sized: [{image, w, h, copy}]}
     audio: null,
     warned: {},
 
@@ -253,6 +253,28 @@ var SlimeWebLibrary = {
       if (sprite.tinted.size >= 16) sprite.tinted.delete(sprite.tinted.keys().next().value);
       sprite.tinted.set(key, copy);
       return copy;
+    },
+
+    // A copy of a picture at the size an upright quad shows it (whole canvas
+    // pixels): drawing it copies pixels instead of resampling the picture in
+    // every frame. The last two sizes of each sprite are kept (a picture
+    // that grows has its copy made again, on the same canvas, each frame).
+    sizedLimit: 4096 * 4096,
+    sized: function(sprite, image, w, h) {
+      if (!(w > 0 && h > 0) || w * h > SlimeWeb.sizedLimit) return null;
+      var kept = sprite.sized;
+      for (var i = 0; i < kept.length; i++) {
+        if (kept[i].image === image && kept[i].w === w && kept[i].h === h) return kept[i].copy;
+      }
+      var e = kept.length < 2 ? {copy: document.createElement('canvas')} : kept.shift();
+      e.image = image;
+      e.w = w;
+      e.h = h;
+      e.copy.width = w;  // which also clears it
+      e.copy.height = h;
+      e.copy.getContext('2d').drawImage(image, 0, 0, w, h);
+      kept.push(e);
+      return e.copy;
     },
 
     // The output's queue is kept short: a frame's sound that would make it
@@ -491,9 +513,20 @@ var SlimeWebLibrary = {
         if (!(a > 0)) continue;
         var r = f[o + 9], g = f[o + 10], b = f[o + 11];
         var image = (r >= 1 && g >= 1 && b >= 1) ? s.image : SlimeWeb.tinted(s, r, g, b);
-        var w = f[o + 7], h = f[o + 8];
+        var w = f[o + 7], h = f[o + 8], x = f[o + 5], y = f[o + 6];
         ctx.globalAlpha = a > 1 ? 1 : a;
-        ctx.setTransform(f[o + 1], f[o + 2], f[o + 3], f[o + 4], f[o + 5], f[o + 6]);
+        if (f[o + 2] === 0 && f[o + 3] === 0 && (w !== image.width || h !== image.height)) {
+          var copy = SlimeWeb.sized(s, image, Math.round(w), Math.round(h));
+          if (copy) {
+            // On whole pixels, so that the copy's pixels are copied.
+            image = copy;
+            w = copy.width;
+            h = copy.height;
+            x = Math.round(x - w / 2) + w / 2;
+            y = Math.round(y - h / 2) + h / 2;
+          }
+        }
+        ctx.setTransform(f[o + 1], f[o + 2], f[o + 3], f[o + 4], x, y);
         ctx.drawImage(image, -w / 2, -h / 2, w, h);
       }
       return missing;
@@ -648,7 +681,7 @@ var SlimeWebLibrary = {
   slime_web_register_sprite__deps: ['$SlimeWeb'],
   slime_web_register_sprite: function(id, pathPtr, w, h, rgba) {
     var path = UTF8ToString(pathPtr);
-    var sprite = {name: SlimeWeb.stem(path) || '#' + id, image: null, failed: false, tinted: new Map()};
+    var sprite = {name: SlimeWeb.stem(path) || '#' + id, image: null, failed: false, tinted: new Map(), sized: []};
     SlimeWeb.sprites[id] = sprite;
     if (rgba) {
       var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h);
