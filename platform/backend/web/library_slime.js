@@ -92,6 +92,13 @@ var SlimeWebLibrary = {
     framesRun: false,   // the frames have begun: pictures go after them
     pictureBudgetMs: 8, // a frame whose work took longer starts no picture
     picturesAtOnce: 3,  // on their way at the same time once the frames run
+    // Once the frames run, a picture that has loaded waits here to be turned
+    // into pixels (the costly step, 30-60 ms on a slow phone): in a task of
+    // its own after a frame whose work left room, one per frame at most;
+    // after longFramesMost frames in a row without room, one all the same.
+    toRaster: [],       // {name, run}, the first loaded first
+    longFrames: 0,
+    longFramesMost: 30,
     loadVectors: function() {
       var bytes = Module.pictures || fetch('pictures.json').then(function(r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
@@ -123,6 +130,9 @@ var SlimeWebLibrary = {
         q.splice(at, 0, name);
       }
       v.wanted = true;
+      for (var k = 0; k < SlimeWeb.toRaster.length; k++) {
+        if (SlimeWeb.toRaster[k].name === name) setTimeout(SlimeWeb.toRaster.splice(k, 1)[0].run, 0);
+      }
       SlimeWeb.drawVectorsLater();
       return v.promise;
     },
@@ -146,7 +156,13 @@ var SlimeWebLibrary = {
     // more picture on its way, if the frame left room for it (or none is).
     vectorsAfterFrame: function(ms) {
       SlimeWeb.framesRun = true;
-      if (ms <= SlimeWeb.pictureBudgetMs || !SlimeWeb.vectorBusy) SlimeWeb.drawNextVector(true);
+      var room = ms <= SlimeWeb.pictureBudgetMs;
+      SlimeWeb.longFrames = room ? 0 : SlimeWeb.longFrames + 1;
+      if (SlimeWeb.toRaster.length && (room || SlimeWeb.longFrames >= SlimeWeb.longFramesMost)) {
+        SlimeWeb.longFrames = 0;
+        setTimeout(SlimeWeb.toRaster.shift().run, 0);
+      }
+      if (room || !SlimeWeb.vectorBusy) SlimeWeb.drawNextVector(true);
     },
 
     drawNextVector: function(afterFrame) {
@@ -155,7 +171,7 @@ var SlimeWebLibrary = {
       if (!q.length || SlimeWeb.vectorBusy >= most) return;
       var name = q.shift(), v = SlimeWeb.vectorTable[name];
       SlimeWeb.vectorBusy++;
-      SlimeWeb.drawVector(name, v.text).then(function(c) {
+      SlimeWeb.drawVector(name, v.text, SlimeWeb.framesRun && !v.wanted).then(function(c) {
         v.image = c;
         v.text = null;
         SlimeWeb.vectorBusy--;
@@ -168,21 +184,26 @@ var SlimeWebLibrary = {
     },
 
     // The art drawn on a canvas of its size, and turned into pixels at once
-    // (a snapshot), not later in the first frame that shows it.
-    drawVector: function(name, text) {
+    // (a snapshot), not later in the first frame that shows it; once loaded,
+    // in turn after the frames (toRaster) when `paced`.
+    drawVector: function(name, text, paced) {
       return new Promise(function(resolve) {
         var img = new Image();
         var url = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
         var failed = function() { URL.revokeObjectURL(url); console.error('slime: ' + name + ': cannot draw the picture'); resolve(null); };
-        img.onload = function() {
-          URL.revokeObjectURL(url);
-          if (!(img.naturalWidth > 0 && img.naturalHeight > 0)) return failed();
+        var raster = function() {
           var c = document.createElement('canvas');
           c.width = img.naturalWidth;
           c.height = img.naturalHeight;
           c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
           if (typeof createImageBitmap !== 'function') return resolve(c);
           createImageBitmap(c).then(resolve, function() { resolve(c); });
+        };
+        img.onload = function() {
+          URL.revokeObjectURL(url);
+          if (!(img.naturalWidth > 0 && img.naturalHeight > 0)) return failed();
+          if (paced && !SlimeWeb.vectorTable[name].wanted) SlimeWeb.toRaster.push({name: name, run: raster});
+          else raster();
         };
         img.onerror = failed;
         img.src = url;
