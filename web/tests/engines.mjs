@@ -1,8 +1,8 @@
 // The page in a browser engine besides chromium (SLIME_ENGINE: firefox or
 // webkit; see drivers.mjs), checked as a family's tablet would use it: the
 // game starts, a whole game is played (by touch where the engine's driver
-// makes real touches, otherwise by the mouse alone, the slime stretched by a
-// sideways drag), the sounds are decoded and played after the first
+// makes real touches, and then a second by the mouse alone; otherwise by the
+// mouse alone only, the slime stretched by a sideways drag), the sounds are decoded and played after the first
 // gesture, the sound button's choice survives a reload, and the service
 // worker keeps the build so that a reload with the server stopped plays.
 // chromium runs every test file (tools/web_test.sh); these are the other
@@ -42,6 +42,7 @@ const viewport = { width: 480, height: 900, deviceScaleFactor: 1 };
 
 let site, browser;
 before(async () => {
+  fs.mkdirSync(outputDir, { recursive: true });
   site = await serveSite();
   browser = await launchEngine(engine);
 });
@@ -89,6 +90,21 @@ test(`${engine}: the game starts and a whole game is played, with its sounds`, {
     assert.equal(s.soundsLoaded, soundFiles(), 'not every sound was decoded');
     assert.ok(s.samples > 44100, `only ${s.samples} samples of sound were played`);
     assert.ok(s.peak > 0.05, 'the sound was silent');
+    await assertNoErrors(phone);
+  } finally {
+    await phone.close();
+  }
+});
+
+// Where real touches play the game above, a mouse alone plays one too: a
+// laptop's child has no touch screen, and stretches by a sideways drag.
+test(`${engine}: a whole game is played by a mouse alone`, { skip: by === 'mouse' && 'the mouse plays its whole game above', timeout: 400000 }, async () => {
+  const phone = await open();
+  try {
+    await phone.waitShown('Water', { touchable: true });
+    const done = await playOneGame(phone, null, { by: 'mouse' });
+    assert.deepEqual(done, ['Water', 'Borax', 'Spoon', 'ColorBottle', 'ColorSpoon', 'ColorBottleRainBow', 'ColorSpoon', 'stretch', 'Restart']);
+    await phone.waitShown('Water', { touchable: true, timeout: 20000 });
     await assertNoErrors(phone);
   } finally {
     await phone.close();
