@@ -156,8 +156,9 @@ void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
 
   // Only what changed since the last frame is drawn again: each damaged
   // rectangle gets the backdrop back and the quads (and texts) that meet it.
-  if (slime_web_begin_frame(l.canvasWidth, l.canvasHeight) || missing_ || TextsChanged(list)) damage_.Forget();
-  texts_ = list.texts;
+  const bool textsChanged = TextsChanged(list);
+  if (slime_web_begin_frame(l.canvasWidth, l.canvasHeight) || missing_ || textsChanged) damage_.Forget();
+  if (textsChanged) texts_ = list.texts;  // kept only to compare with: no copy while they stay
   damage_.Clear();
   if (sized) {
     float values[Web::kQuadFloats];
