@@ -21,8 +21,10 @@
 // page's connection closes when another page asks for a version change or a
 // delete, or when the browser closes it (the site's data cleared), and is
 // opened again when next needed; a write that finds it closed or closing
-// opens it again and writes, and only when that fails too is the write
-// reported as failed (and tried again later). Everything is written when the
+// opens it again and writes (a few times, pausing between them, as a
+// browser clearing the site's data may close the new connection too), and
+// only when that keeps failing is the write reported as failed (and tried
+// again later). Everything is written when the
 // page is hidden, each browser's last sure moment before a quit. The page
 // asks the browser to keep its storage where that is granted without asking
 // the user.
@@ -39,6 +41,8 @@ var SlimeStorageLibrary = {
     timeoutMs: 3000,
     retryMs: 2000,
     abandonMs: 5000,
+    reopenTries: 4,    // connections a write may find closed under it before it counts as failed
+    reopenPauseMs: 100, // before the third, doubled before each later one
     version: 21,
     storeName: 'FILE_DATA',
 
@@ -326,10 +330,11 @@ var SlimeStorageLibrary = {
       deletes.forEach(function(path) { delete s.known[path]; });
       s.writing++;
       s.stats.storagePending = true;
-      s.write(change, strict, false);
+      s.write(change, strict, 0);
     },
 
-    write: function(change, strict, again) {
+    // attempt: how many times the connection closed under this change.
+    write: function(change, strict, attempt) {
       var s = SlimeStorage;
       var finish = function(error) {
         s.writing--;
@@ -345,15 +350,22 @@ var SlimeStorageLibrary = {
         }
         if (!s.writing && !s.dirty) s.stats.storagePending = false;
       };
-      // The connection closed under the write: once more on a new one.
+      // The connection closed under the write, or could not be opened: again
+      // on a new one. While the browser is still clearing the site's data it
+      // may close or refuse the new connection too, so a few more tries
+      // follow, each after a longer pause.
       var retry = function(db, error) {
         if (db) s.lost(db);
-        if (again) {
+        if (attempt >= s.reopenTries) {
           finish(error);
           return;
         }
         s.stats.storageReopened = (s.stats.storageReopened || 0) + 1;
-        s.write(change, strict, true);
+        if (!attempt) {
+          s.write(change, strict, 1);
+          return;
+        }
+        setTimeout(function() { s.write(change, strict, attempt + 1); }, s.reopenPauseMs << (attempt - 1));
       };
       s.connect().then(function(db) {
         var tx;
@@ -380,7 +392,9 @@ var SlimeStorageLibrary = {
           else finish(error);
         };
       }, function(e) {
-        finish(e);
+        // The open failed: a browser clearing the site's data aborts the
+        // opens that reach it meanwhile.
+        retry(null, e);
       });
     },
 
