@@ -58,7 +58,7 @@ set(CPACK_PACKAGE_CONTACT "${SLIME_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# What the programs link (the C++ library) is found by dpkg-shlibdeps;
+# What the programs link (the C library; they carry the C++ runtime) is found by dpkg-shlibdeps;
 # SDL2 is loaded only when a window opens, and the text is drawn with DejaVu Sans.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)

@@ -66,9 +66,15 @@ deb="$(ls "$work"/package/slime_*.deb 2>/dev/null | head -n1)"
 [ -n "$deb" ] || fail "cpack made no slime_*.deb"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "   Depends: $depends"
-for dep in libc6 libstdc++6 libsdl2-2.0-0 fonts-dejavu-core; do
+for dep in libc6 libsdl2-2.0-0 fonts-dejavu-core; do
   case ", $depends," in *", $dep"[\ ,]*) ;; *) fail "the package does not depend on $dep" ;; esac
 done
+# The C++ library is a dependency only where the programs do not carry it
+# (CMakeLists.txt, SLIME_STATIC_RUNTIME).
+case ", $depends," in *", libstdc++6"[\ ,]*) cxx_dep=yes ;; *) cxx_dep=no ;; esac
+if ldd "$build/slime" | grep -q 'libstdc++'; then cxx_links=yes; else cxx_links=no; fi
+[ "$cxx_dep" = "$cxx_links" ] || fail "the package's libstdc++6 dependency ($cxx_dep) does not follow the program ($cxx_links)"
+
 dpkg-deb -x "$deb" "$work/root"
 check_tree "$work/root/usr" games
 [ ! -e "$work/root/usr/bin" ] || fail "the package has a /usr/bin: $(ls "$work/root/usr/bin")"
