@@ -4,11 +4,118 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#define SLIME_SHA_INSTRUCTIONS 1
+#endif
 
 namespace Engine {
 namespace {
 
 // ---- SHA-1 (FIPS 180-4) ----------------------------------------------------
+
+std::uint32_t Rotl(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+// The 80 rounds, in their four kinds of twenty, five at a time: each
+// round's new value takes the place of the oldest, so nothing is moved.
+void CompressPortable(std::uint32_t h[5], const unsigned char* block) {
+  std::uint32_t w[80];
+  for (int i = 0; i < 16; ++i)
+    w[i] = (std::uint32_t{block[4 * i]} << 24) | (std::uint32_t{block[4 * i + 1]} << 16) |
+           (std::uint32_t{block[4 * i + 2]} << 8) | std::uint32_t{block[4 * i + 3]};
+  for (int i = 16; i < 80; ++i) w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+  std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+  auto ch = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (~x & z); };
+  auto parity = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; };
+  auto maj = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (x & z) | (y & z); };
+  auto twenty = [&](int from, auto f, std::uint32_t k) {
+    auto round = [&](std::uint32_t v, std::uint32_t& x, std::uint32_t y, std::uint32_t z, std::uint32_t& t,
+                     int i) {
+      t += Rotl(v, 5) + f(x, y, z) + k + w[i];
+      x = Rotl(x, 30);
+    };
+    for (int i = from; i < from + 20; i += 5) {
+      round(a, b, c, d, e, i);
+      round(e, a, b, c, d, i + 1);
+      round(d, e, a, b, c, i + 2);
+      round(c, d, e, a, b, i + 3);
+      round(b, c, d, e, a, i + 4);
+    }
+  };
+  twenty(0, ch, 0x5A827999);
+  twenty(20, parity, 0x6ED9EBA1);
+  twenty(40, maj, 0x8F1BBCDC);
+  twenty(60, parity, 0xCA62C1D6);
+  h[0] += a;
+  h[1] += b;
+  h[2] += c;
+  h[3] += d;
+  h[4] += e;
+}
+
+#ifdef SLIME_SHA_INSTRUCTIONS
+#define SLIME_SHA_TARGET __attribute__((target("sha,ssse3,sse4.1")))
+
+// Four rounds of the 80 with the processor's SHA instructions: group G
+// (rounds 4G to 4G+3) takes its words from w[G % 4] and, while they run,
+// moves the schedule on for the groups after it (sha1msg1 three groups
+// ahead, the exclusive or two ahead, sha1msg2 one ahead).
+template <int G>
+SLIME_SHA_TARGET inline void ShaGroup(__m128i w[4], __m128i& abcd, __m128i& previous, __m128i& e0) {
+  const __m128i e = G == 0 ? _mm_add_epi32(e0, w[0]) : _mm_sha1nexte_epu32(previous, w[G % 4]);
+  previous = abcd;
+  if constexpr (G >= 3 && G <= 18) w[(G + 1) % 4] = _mm_sha1msg2_epu32(w[(G + 1) % 4], w[G % 4]);
+  abcd = _mm_sha1rnds4_epu32(abcd, e, G / 5);
+  if constexpr (G >= 1 && G <= 16) w[(G - 1) % 4] = _mm_sha1msg1_epu32(w[(G - 1) % 4], w[G % 4]);
+  if constexpr (G >= 2 && G <= 17) w[(G - 2) % 4] = _mm_xor_si128(w[(G - 2) % 4], w[G % 4]);
+}
+
+template <int... G>
+SLIME_SHA_TARGET inline void ShaGroups(std::integer_sequence<int, G...>, __m128i w[4], __m128i& abcd,
+                                       __m128i& previous, __m128i& e0) {
+  (ShaGroup<G>(w, abcd, previous, e0), ...);
+}
+
+SLIME_SHA_TARGET void CompressWithShaInstructions(std::uint32_t h[5], const unsigned char* block) {
+  const __m128i bigEndian = _mm_set_epi64x(0x0001020304050607LL, 0x08090A0B0C0D0E0FLL);
+  __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h)), 0x1B);
+  __m128i e0 = _mm_set_epi32(static_cast<int>(h[4]), 0, 0, 0);
+  const __m128i abcdBefore = abcd, eBefore = e0;
+  __m128i w[4];
+  for (int i = 0; i < 4; ++i)
+    w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i)), bigEndian);
+  __m128i previous = abcd;
+  ShaGroups(std::make_integer_sequence<int, 20>{}, w, abcd, previous, e0);
+  e0 = _mm_sha1nexte_epu32(previous, eBefore);
+  abcd = _mm_add_epi32(abcd, abcdBefore);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(h), _mm_shuffle_epi32(abcd, 0x1B));
+  h[4] = static_cast<std::uint32_t>(_mm_extract_epi32(e0, 3));
+}
+
+// CPUID: SHA (leaf 7, EBX bit 29), SSSE3 and SSE4.1 (leaf 1, ECX bits 9 and 19).
+bool ProcessorHasSha() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 9)) || !(c & (1u << 19))) return false;
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return (b & (1u << 29)) != 0;
+}
+#endif
+
+using CompressFunction = void (*)(std::uint32_t[5], const unsigned char*);
+
+// Chosen once per process, from what the processor offers.
+CompressFunction CompressBlock() {
+#ifdef SLIME_SHA_INSTRUCTIONS
+  static const CompressFunction chosen = ProcessorHasSha() ? CompressWithShaInstructions : CompressPortable;
+  return chosen;
+#else
+  return CompressPortable;
+#endif
+}
+
 
 class Sha1State {
 public:
@@ -62,8 +169,6 @@ public:
   }
 
 private:
-  static std::uint32_t Rotl(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-
   static void PutLength(unsigned char block[kBlock], std::uint64_t bits) {
     for (int i = 0; i < 8; ++i) block[kBlock - 8 + i] = static_cast<unsigned char>(bits >> (56 - 8 * i));
   }
@@ -72,42 +177,7 @@ private:
       for (int b = 0; b < 4; ++b) out[4 * i + b] = static_cast<unsigned char>(h[i] >> (24 - 8 * b));
   }
 
-  // The 80 rounds, in their four kinds of twenty, five at a time: each
-  // round's new value takes the place of the oldest, so nothing is moved.
-  static void Compress(std::uint32_t h[5], const unsigned char* block) {
-    std::uint32_t w[80];
-    for (int i = 0; i < 16; ++i)
-      w[i] = (std::uint32_t{block[4 * i]} << 24) | (std::uint32_t{block[4 * i + 1]} << 16) |
-             (std::uint32_t{block[4 * i + 2]} << 8) | std::uint32_t{block[4 * i + 3]};
-    for (int i = 16; i < 80; ++i) w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
-    auto ch = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (~x & z); };
-    auto parity = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; };
-    auto maj = [](std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x & y) | (x & z) | (y & z); };
-    auto twenty = [&](int from, auto f, std::uint32_t k) {
-      auto round = [&](std::uint32_t v, std::uint32_t& x, std::uint32_t y, std::uint32_t z, std::uint32_t& t,
-                       int i) {
-        t += Rotl(v, 5) + f(x, y, z) + k + w[i];
-        x = Rotl(x, 30);
-      };
-      for (int i = from; i < from + 20; i += 5) {
-        round(a, b, c, d, e, i);
-        round(e, a, b, c, d, i + 1);
-        round(d, e, a, b, c, i + 2);
-        round(c, d, e, a, b, i + 3);
-        round(b, c, d, e, a, i + 4);
-      }
-    };
-    twenty(0, ch, 0x5A827999);
-    twenty(20, parity, 0x6ED9EBA1);
-    twenty(40, maj, 0x8F1BBCDC);
-    twenty(60, parity, 0xCA62C1D6);
-    h[0] += a;
-    h[1] += b;
-    h[2] += c;
-    h[3] += d;
-    h[4] += e;
-  }
+  static void Compress(std::uint32_t h[5], const unsigned char* block) { CompressBlock()(h, block); }
 
   std::uint32_t h_[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
   std::uint64_t length_ = 0;
@@ -287,6 +357,25 @@ const unsigned char* U8(std::string_view s) { return reinterpret_cast<const unsi
 const PortableCipher& PortableCipher::Instance() {
   static const PortableCipher cipher;
   return cipher;
+}
+
+bool PortableCipher::HasShaInstructions() {
+#ifdef SLIME_SHA_INSTRUCTIONS
+  return CompressBlock() == CompressWithShaInstructions;
+#else
+  return false;
+#endif
+}
+
+void PortableCipher::Sha1BlockPortable(std::uint32_t state[5], const unsigned char block[64]) {
+  CompressPortable(state, block);
+}
+
+void PortableCipher::Sha1BlockWithShaInstructions(std::uint32_t state[5], const unsigned char block[64]) {
+#ifdef SLIME_SHA_INSTRUCTIONS
+  if (HasShaInstructions()) return CompressWithShaInstructions(state, block);
+#endif
+  CompressPortable(state, block);
 }
 
 std::string PortableCipher::Sha1(std::string_view data) {

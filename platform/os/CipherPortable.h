@@ -15,6 +15,7 @@
 // rounds look up tables indexed by key-dependent bytes; that is fine for
 // saved preferences, not for secrets an attacker can time.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,16 @@ public:
 
   static std::string Sha1(std::string_view data);
   static std::string HmacSha1(std::string_view key, std::string_view message);
+
+  // SHA-1's block function (one 64-byte block into the five-word state), as
+  // the digests above use it: with the processor's SHA instructions where it
+  // has them (x86-64, chosen once per process), in plain C++ elsewhere; the
+  // key derivation is a few thousand of them. Both forms are reachable so
+  // that the tests can hold one against the other; the second falls back
+  // to the first where HasShaInstructions() is false.
+  static bool HasShaInstructions();
+  static void Sha1BlockPortable(std::uint32_t state[5], const unsigned char block[64]);
+  static void Sha1BlockWithShaInstructions(std::uint32_t state[5], const unsigned char block[64]);
 
   Result<std::string> Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations,
                                      std::size_t length) const override;

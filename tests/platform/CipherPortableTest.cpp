@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -58,6 +61,28 @@ TEST(PortableSha1, HandlesEveryLengthAroundTheBlockSize) {
     ASSERT_TRUE(Succeeds(viaOpenSsl));
     EXPECT_EQ(Hex(PortableCipher::HmacSha1(longKey, message + std::string("\0\0\0\1", 4))), Hex(*viaOpenSsl)) << n;
   }
+}
+
+// The block function with the processor's SHA instructions against the
+// plain one, chained over random blocks from the standard and from random
+// states: where the processor has no such instructions, both are the plain one.
+TEST(PortableSha1, BlockFunctionIsTheSameWithTheProcessorsShaInstructions) {
+  std::mt19937 rng(11);
+  std::uint32_t viaInstructions[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+  std::uint32_t plain[5];
+  std::copy(std::begin(viaInstructions), std::end(viaInstructions), plain);
+  for (int i = 0; i < 500; ++i) {
+    if (i % 100 == 50)
+      for (int k = 0; k < 5; ++k) viaInstructions[k] = plain[k] = static_cast<std::uint32_t>(rng());
+    const std::string block = RandomBytes(rng, 64);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(block.data());
+    PortableCipher::Sha1BlockWithShaInstructions(viaInstructions, bytes);
+    PortableCipher::Sha1BlockPortable(plain, bytes);
+    ASSERT_TRUE(std::equal(std::begin(plain), std::end(plain), std::begin(viaInstructions))) << "block " << i;
+  }
+  // The digests go through the chosen one.
+  EXPECT_EQ(Hex(PortableCipher::Sha1("abc")), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  if (!PortableCipher::HasShaInstructions()) GTEST_SKIP() << "this processor has no SHA instructions";
 }
 
 // RFC 2202 section 3.
