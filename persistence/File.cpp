@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "persistence/Cryptography.h"
 #include "persistence/Device.h"
@@ -52,15 +53,71 @@ Engine::Result<std::string> Unpack(const std::string& bytes, bool encrypt) {
   return SavedBytes::Unseal(bytes, *keys);
 }
 
-// Writes the file of the object whose JSON text writer() gives; the error
-// names the path.
+// The bytes this process last read from or wrote to each file, so that a
+// save of what the file already holds can leave it as it is (Unchanged).
+// Used under the path's lock; the map itself under its own.
+class KnownBytes {
+public:
+  void Remember(const std::string& path, std::string bytes) {
+    std::lock_guard lock(mutex_);
+    bytes_[path] = std::move(bytes);
+  }
+  bool Matches(const std::string& path, const std::string& bytes) {
+    std::lock_guard lock(mutex_);
+    auto it = bytes_.find(path);
+    return it != bytes_.end() && it->second == bytes;
+  }
+  void Forget(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    bytes_.erase(path);
+  }
+
+  static KnownBytes& Get() {
+    static KnownBytes known;
+    static const bool forgettable = Engine::ProcessStatics::OnReset([] {
+      std::lock_guard lock(known.mutex_);
+      known.bytes_.clear();
+    });
+    (void)forgettable;
+    return known;
+  }
+
+private:
+  std::mutex mutex_;
+  std::map<std::string, std::string> bytes_;
+};
+
+// Whether writing `bytes` would change nothing: they are what this process
+// last read from or wrote to the file, and the file holds exactly them now
+// (read back, so a file damaged, replaced or removed meanwhile is written).
+// The native program's quit save then costs a read instead of a write and
+// its two flushes to the disk. The page keeps writing every save: its
+// storage follows the writes it sees.
+bool Unchanged(const std::string& path, const std::string& bytes) {
+#ifdef __EMSCRIPTEN__
+  (void)path;
+  (void)bytes;
+  return false;
+#else
+  if (!KnownBytes::Get().Matches(path, bytes)) return false;
+  Engine::Result<std::string> there = Engine::Files::Read(path, bytes.size());
+  return there && *there == bytes;
+#endif
+}
+
+// Writes the file of the object whose JSON text writer() gives, unless the
+// file holds those very bytes already; the error names the path.
 template <class TextWriter>
 Engine::Status WriteFile(const std::string& path, const TextWriter& writer, bool encrypt) {
   Engine::Result<std::string> text = writer();
   if (!text) return Engine::Error{path + ": " + text.error().message};
   Engine::Result<std::string> bytes = Pack(*text, encrypt);
   if (!bytes) return Engine::Error{path + ": " + bytes.error().message};
-  return Engine::Files::WriteAtomic(path, *bytes);
+  if (Unchanged(path, *bytes)) return {};
+  KnownBytes::Get().Forget(path);
+  Engine::Status written = Engine::Files::WriteAtomic(path, *bytes);
+  if (written) KnownBytes::Get().Remember(path, std::move(*bytes));
+  return written;
 }
 
 // Without key material no file can be read or written. That is no fault of
@@ -98,7 +155,10 @@ OpenOutcome OpenJob(File::Record& record, bool encrypt, bool errorOn) {
   if (Engine::Status keys = CheckKeys(path, encrypt); !keys) return {keys, true};
   Engine::Result<std::string> bytes = Engine::Files::Read(path, SavedBytes::kMaxFileSize);
   if (!bytes) return {bytes.error(), true};
-  if (Engine::Result<std::string> text = Unpack(*bytes, encrypt); text && record.ReadNew(*text)) return {};
+  if (Engine::Result<std::string> text = Unpack(*bytes, encrypt); text && record.ReadNew(*text)) {
+    KnownBytes::Get().Remember(path, std::move(*bytes));
+    return {};
+  }
   if (errorOn) Engine::Log::Error(kDeserializeError);
   if (Engine::Status deleted = Engine::Files::Delete(path); !deleted) return {deleted, false};
   return {writeFresh(), false};

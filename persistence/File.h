@@ -43,7 +43,11 @@
 // in the quit and pause saves, so what the file held is what is written.
 //
 // Save replaces the file atomically: the old file stays whole until the new
-// one is complete. Each open and save runs on one worker thread that the
+// one is complete. A save whose bytes are exactly those that this process
+// last read from or wrote to the file, while the file still holds them
+// (read back to make sure), leaves the file as it is: the same bytes stay,
+// without a write and its flushes to the disk (the native program; the
+// page writes every save). The log lines are the same either way. Each open and save runs on one worker thread that the
 // caller joins at once. Nothing throws: a failure while writing (the disk
 // full, permission denied, a directory in the way) is logged as an error line
 // naming the path and the reason; Open then returns the fresh object (its

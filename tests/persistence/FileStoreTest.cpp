@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "SaveFiles.h"
 #include "persistence/Device.h"
@@ -297,6 +298,68 @@ TEST(FileStore, SaveReplacesTheFileAndReadsBackEqual) {
   EXPECT_EQ(back->title, notes->title);
   EXPECT_EQ(back->counts, notes->counts);
   EXPECT_EQ(EntryCount(SaveFiles::DataDir()), 1u);  // no temporary left behind
+}
+
+// A save of exactly the bytes that this process last read from or wrote to
+// the file, while the file still holds them, leaves the file as it is (the
+// same file, not a copy renamed over it); a file removed, damaged or given
+// other content since is written again. The quit save's line is the same
+// either way, and no error is logged.
+TEST(FileStore, ASaveOfWhatTheFileHoldsLeavesItAsItIs) {
+  SetLog(3);
+  SaveFiles::RegisterNotes();
+  const std::string kText = R"({"title":"kept","counts":[4]})";
+  auto inode = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  const struct {
+    const char* name;
+    void (*meanwhile)(const std::string& path);
+    bool written;
+  } rows[] = {
+      {"Unchanged", [](const std::string&) {}, false},
+      {"Removed", [](const std::string& path) { std::filesystem::remove(path); }, true},
+      {"Damaged", [](const std::string& path) { SaveFiles::WriteBytes(path, "garbage"); }, true},
+      {"Truncated", [](const std::string& path) { std::filesystem::resize_file(path, 20); }, true},
+      {"OtherText", [](const std::string& path) { SaveFiles::Encode(path, R"({"title":"other","counts":[]})"); },
+       true},
+  };
+  std::vector<std::string> paths;
+  std::vector<std::shared_ptr<Notes>> opened;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = SaveFiles::Path(std::string("(Notes)") + row.name + ".zu");
+    paths.push_back(path);
+    SaveFiles::Encode(path, kText);
+    std::shared_ptr<Notes> notes = File::Open<Notes>(row.name);
+    ASSERT_EQ(notes->title, "kept");
+    opened.push_back(notes);
+    row.meanwhile(path);
+    const ino_t before = inode(path);
+    LogCapture log;
+    File::Save(*notes);
+    EXPECT_EQ(Content(path), kText);
+    EXPECT_EQ(inode(path) != before, row.written);
+    EXPECT_EQ(ErrorLines(log), 0) << testing::PrintToString(log.Texts());
+  }
+  // What a save wrote counts as well: a changed object is written, and the
+  // same once more is not, nor by the quit save.
+  std::shared_ptr<Notes> notes = opened[0];
+  notes->counts = {5};
+  const ino_t read = inode(paths[0]);
+  File::Save(*notes);
+  const ino_t written = inode(paths[0]);
+  EXPECT_NE(written, read);
+  File::Save(*notes);
+  EXPECT_EQ(inode(paths[0]), written);
+  EXPECT_EQ(Content(paths[0]), R"({"title":"kept","counts":[5]})");
+
+  LogCapture log;
+  Application::NotifyQuit();
+  for (const std::string& path : paths) EXPECT_TRUE(log.Contains(SavedOnQuit(path))) << path;
+  EXPECT_EQ(inode(paths[0]), written);
+  EXPECT_EQ(ErrorLines(log), 0);
 }
 
 TEST(FileStore, ThePathIsNotPartOfTheText) {
