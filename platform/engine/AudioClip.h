@@ -6,15 +6,19 @@
 //   float seconds = (*c)->length();
 //   const std::vector<float>& s = (*c)->samples();
 //
-// Loading reads the file and checks its header (a bad file is an error
-// then); the samples are decoded when they are first asked for, so that a
-// start loads no sound that is not played yet. Decoding is safe from any
-// thread.
+// Loading reads the file's chunk headers and its format and checks them
+// against the file's size: a file that is not a WAV, a chunk cut short or an
+// unsupported format is refused then, with an error naming the file. The
+// sample bytes are read and decoded when the samples are first asked for,
+// so that a start reads no sound that is not played yet; a file that can no
+// longer be read then logs an error naming it and plays as silence of the
+// clip's length. Decoding is safe from any thread.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Asset.h"
@@ -40,8 +44,17 @@ public:
   float length() const { return frequency > 0 ? static_cast<float>(frames_) / frequency : 0; }
 
 private:
-  // The file's PCM frames, until they are decoded.
+  template <class Layout>
+  void Take(const Layout& layout);
+  size_t FrameBytes() const { return static_cast<size_t>(channels_) * (bits_ / 8); }
+  // Reads the sample bytes of a clip loaded from a file into pcm_.
+  bool ReadPcm() const;
+
+  // The PCM frames of a clip made from bytes, until they are decoded.
   mutable std::vector<uint8_t> pcm_;
+  // The full path of a clip loaded from a file, and where its samples start.
+  std::string file_;
+  size_t dataOffset_ = 0;
   int channels_ = 1, bits_ = 16;
   size_t frames_ = 0;
   mutable std::once_flag decoded_;

@@ -1,15 +1,19 @@
-// Sound files: the header is checked when a clip loads, the samples decoded
-// when first asked for (mono floats, stereo averaged, 8 and 16 bit).
+// Sound files: the header is checked when a clip loads, the samples read
+// and decoded when first asked for (mono floats, stereo averaged, 8 and 16
+// bit), from bytes in memory and from a file alike.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/engine/AudioClip.h"
+#include "platform/engine/Log.h"
 #include "support/Succeeds.h"
 
 namespace {
@@ -46,6 +50,41 @@ std::vector<uint8_t> Wav(int channels, int bits, int rate, const std::vector<uin
   return b;
 }
 
+// A WAV file on the disk for the length of a test, loaded by its full path.
+class WavFile {
+public:
+  WavFile(const std::string& name, const std::vector<uint8_t>& bytes)
+      : path_(::testing::TempDir() + "/slime_clip_" + name + ".wav") {
+    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+  }
+  ~WavFile() { std::filesystem::remove(path_); }
+  WavFile(const WavFile&) = delete;
+  WavFile& operator=(const WavFile&) = delete;
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+// The same clip from the bytes in memory and from a file holding them.
+struct Source {
+  const char* name;
+  bool fromFile;
+};
+const Source kSources[] = {{"bytes", false}, {"file", true}};
+
+Engine::Result<std::unique_ptr<AudioClip>> Load(const Source& source, const std::string& name,
+                                                const std::vector<uint8_t>& bytes) {
+  if (!source.fromFile) return AudioClip::FromWav(name, bytes);
+  WavFile file(name, bytes);
+  // Only the headers are read now: the file must still be there for the
+  // samples, so it is kept until the clip has decoded them.
+  Engine::Result<std::unique_ptr<AudioClip>> clip = AudioClip::LoadFromFile(file.path());
+  if (clip) (*clip)->samples();
+  return clip;
+}
+
 struct Decoded {
   const char* name;
   int channels, bits, rate;
@@ -67,6 +106,19 @@ TEST_P(AudioClipDecodes, TheLengthBeforeAndTheSamplesOnFirstUse) {
   EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(d.samples.size()) / static_cast<float>(d.rate));
   ASSERT_EQ(clip->samples().size(), d.samples.size());
   for (size_t i = 0; i < d.samples.size(); ++i) EXPECT_FLOAT_EQ(clip->samples()[i], d.samples[i]) << "sample " << i;
+}
+
+// From a file, the length is known at once and the samples are read from
+// the file when first asked for, the same as from the bytes.
+TEST_P(AudioClipDecodes, FromAFileTheSameAsFromItsBytes) {
+  const Decoded& d = GetParam();
+  WavFile file(d.name, Wav(d.channels, d.bits, d.rate, d.data));
+  auto clipLoaded = AudioClip::LoadFromFile(file.path());
+  ASSERT_TRUE(Succeeds(clipLoaded));
+  auto clip = std::move(*clipLoaded);
+  EXPECT_EQ(clip->frequency, d.rate);
+  EXPECT_EQ(clip->sampleCount(), d.samples.size());
+  EXPECT_EQ(clip->samples(), d.samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,21 +168,69 @@ TEST(AudioClip, SamplesReplacedInPlaceBeforeOrAfterTheFirstUse) {
 
 TEST(AudioClip, ABadFileIsAnErrorWhenItLoads) {
   struct Bad {
+    const char* name;
     std::vector<uint8_t> bytes;
     std::string error;
   };
   std::vector<uint8_t> truncated = Wav(1, 16, 8000, {0, 0, 0, 0});
   truncated.resize(truncated.size() - 2);
+  std::vector<uint8_t> noData = Wav(1, 16, 8000, {});
+  noData.resize(noData.size() - 8);
   const Bad cases[] = {
-      {{'n', 'o', 'p', 'e'}, "x.wav: not a WAV file"},
-      {truncated, "x.wav: truncated WAV chunk"},
-      {Wav(1, 24, 8000, {0, 0, 0}), "x.wav: unsupported WAV (needs PCM, 8 or 16 bit, mono or stereo)"},
-      {Wav(1, 16, 8000, {0, 0}, 3), "x.wav: unsupported WAV (needs PCM, 8 or 16 bit, mono or stereo)"},
+      {"NotWav", {'n', 'o', 'p', 'e'}, "not a WAV file"},
+      {"Empty", {}, "not a WAV file"},
+      {"Truncated", truncated, "truncated WAV chunk"},
+      {"NoData", noData, "unsupported WAV (needs PCM, 8 or 16 bit, mono or stereo)"},
+      {"Bits24", Wav(1, 24, 8000, {0, 0, 0}), "unsupported WAV (needs PCM, 8 or 16 bit, mono or stereo)"},
+      {"NotPcm", Wav(1, 16, 8000, {0, 0}, 3), "unsupported WAV (needs PCM, 8 or 16 bit, mono or stereo)"},
   };
-  for (const Bad& c : cases) {
-    auto clip = AudioClip::FromWav("x.wav", c.bytes);
-    ASSERT_FALSE(clip);
-    EXPECT_EQ(clip.error().message, c.error);
+  for (const Source& source : kSources) {
+    for (const Bad& c : cases) {
+      auto clip = Load(source, c.name, c.bytes);
+      ASSERT_FALSE(clip) << source.name << " " << c.name;
+      EXPECT_NE(clip.error().message.find(c.name), std::string::npos) << clip.error().message;
+      EXPECT_NE(clip.error().message.find(": " + c.error), std::string::npos) << clip.error().message;
+    }
+  }
+}
+
+// Chunks of other kinds before and after the samples, one of an odd size
+// (padded to an even one), are stepped over in memory and in a file.
+TEST(AudioClip, OtherChunksAreSteppedOver) {
+  std::vector<uint8_t> bytes = Wav(1, 16, 8000, {0x00, 0x40});
+  const std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  bytes.insert(bytes.begin() + 36, list.begin(), list.end());
+  const std::vector<uint8_t> tail = {'c', 'u', 'e', ' ', 2, 0, 0, 0, 9, 9};
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  for (const Source& source : kSources) {
+    auto clip = Load(source, "Chunks", bytes);
+    ASSERT_TRUE(Succeeds(clip)) << source.name;
+    EXPECT_EQ((*clip)->samples(), std::vector<float>{0.5f}) << source.name;
+  }
+}
+
+// A file that was good when the clip loaded but is gone or cut short when the
+// samples are first asked for: an error names it, and the clip is silence of
+// its length.
+TEST(AudioClip, AFileLostBeforeItsSamplesAreReadIsSilence) {
+  const std::vector<uint8_t> bytes = Wav(1, 16, 8000, {0x00, 0x40, 0x00, 0x40, 0x00, 0x40});
+  const struct {
+    const char* name;
+    void (*meanwhile)(const std::string& path);
+  } rows[] = {
+      {"Removed", [](const std::string& path) { std::filesystem::remove(path); }},
+      {"CutShort", [](const std::string& path) { std::filesystem::resize_file(path, 46); }},
+  };
+  for (const auto& row : rows) {
+    WavFile file(row.name, bytes);
+    auto clip = AudioClip::LoadFromFile(file.path());
+    ASSERT_TRUE(Succeeds(clip)) << row.name;
+    (*clip)->path = file.path();
+    row.meanwhile(file.path());
+    Engine::LogCapture log;
+    EXPECT_EQ((*clip)->samples(), std::vector<float>(3, 0.0f)) << row.name;
+    EXPECT_EQ(log.Count(file.path() + ": the sound file can no longer be read; the sound is silent"), 1)
+        << testing::PrintToString(log.Texts());
   }
 }
 
