@@ -54,20 +54,34 @@ Result<WavLayout> ParseWav(const std::string& what, size_t total, const Read& re
 }
 }  // namespace
 
-// The chunks are read where they lie in the file; the sample bytes stay in
-// the file until the samples are first asked for.
+// The chunks are read from the file's first bytes (where they nearly always
+// lie) or where they lie further on; the sample bytes stay in the file
+// until the samples are first asked for.
 Result<std::unique_ptr<AudioClip>> AudioClip::LoadFromFile(const std::string& path) {
   const std::string full = Assets::FullPath(path);
   std::ifstream in(full, std::ios::binary);
   if (!in) return Error{path + ": sound file not found"};
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  auto read = [&in](size_t offset, size_t n, uint8_t* out) {
+  uint8_t head[4096];
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  const size_t inHead = static_cast<size_t>(in.gcount());
+  size_t size = inHead;
+  if (inHead == sizeof head) {
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    size = end > 0 ? static_cast<size_t>(end) : 0;
+  }
+  auto read = [&](size_t offset, size_t n, uint8_t* out) {
+    if (offset <= inHead && n <= inHead - offset) {
+      std::memcpy(out, head + offset, n);
+      return true;
+    }
+    in.clear();
     in.seekg(static_cast<std::streamoff>(offset));
     in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
     return in.gcount() == static_cast<std::streamsize>(n);
   };
-  Result<WavLayout> layout = ParseWav(path, size > 0 ? static_cast<size_t>(size) : 0, read);
+  Result<WavLayout> layout = ParseWav(path, size, read);
   if (!layout) return layout.error();
   auto clip = std::make_unique<AudioClip>();
   clip->Take(*layout);

@@ -1,5 +1,7 @@
 #include "platform/engine/Sprite.h"
 
+#include <fstream>
+
 #include "platform/engine/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -9,13 +11,22 @@
 
 namespace Engine {
 
+// The size from the file's first bytes: the header and the chunks before
+// the pixels (a paletted picture's palette) are nearly always within them;
+// otherwise the whole file is looked at.
 Result<std::unique_ptr<Sprite>> Sprite::LoadFromFile(const std::string& path) {
   std::string full = Assets::FullPath(path);
   int w = 0, h = 0, comp = 0;
-  FILE* f = std::fopen(full.c_str(), "rb");
-  if (!f) return Error{path + ": image file not found"};
-  int ok = stbi_info_from_file(f, &w, &h, &comp);
-  std::fclose(f);
+  std::ifstream in(full, std::ios::binary);
+  if (!in) return Error{path + ": image file not found"};
+  char head[4096];
+  in.read(head, sizeof head);
+  int ok = stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(head), static_cast<int>(in.gcount()), &w, &h, &comp);
+  if (!ok && in.gcount() == static_cast<std::streamsize>(sizeof head)) {
+    FILE* f = std::fopen(full.c_str(), "rb");
+    ok = f && stbi_info_from_file(f, &w, &h, &comp);
+    if (f) std::fclose(f);
+  }
   if (!ok || w <= 0 || h <= 0) return Error{path + ": not a readable PNG image"};
   auto s = std::make_unique<Sprite>();
   s->width = w;

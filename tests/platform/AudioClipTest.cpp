@@ -194,18 +194,23 @@ TEST(AudioClip, ABadFileIsAnErrorWhenItLoads) {
   }
 }
 
-// Chunks of other kinds before and after the samples, one of an odd size
-// (padded to an even one), are stepped over in memory and in a file.
+// Chunks of other kinds before and after the samples, of odd sizes (padded
+// to even ones), are stepped over in memory and in a file, also when the
+// samples lie beyond the file's first few kilobytes.
 TEST(AudioClip, OtherChunksAreSteppedOver) {
-  std::vector<uint8_t> bytes = Wav(1, 16, 8000, {0x00, 0x40});
-  const std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
-  bytes.insert(bytes.begin() + 36, list.begin(), list.end());
-  const std::vector<uint8_t> tail = {'c', 'u', 'e', ' ', 2, 0, 0, 0, 9, 9};
-  bytes.insert(bytes.end(), tail.begin(), tail.end());
-  for (const Source& source : kSources) {
-    auto clip = Load(source, "Chunks", bytes);
-    ASSERT_TRUE(Succeeds(clip)) << source.name;
-    EXPECT_EQ((*clip)->samples(), std::vector<float>{0.5f}) << source.name;
+  for (uint32_t listSize : {3u, 5001u}) {
+    std::vector<uint8_t> bytes = Wav(1, 16, 8000, {0x00, 0x40});
+    std::vector<uint8_t> list = {'L', 'I', 'S', 'T'};
+    for (int i = 0; i < 4; ++i) list.push_back(static_cast<uint8_t>(listSize >> (8 * i)));
+    list.resize(list.size() + listSize + 1, 'x');
+    bytes.insert(bytes.begin() + 36, list.begin(), list.end());
+    const std::vector<uint8_t> tail = {'c', 'u', 'e', ' ', 2, 0, 0, 0, 9, 9};
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    for (const Source& source : kSources) {
+      auto clip = Load(source, "Chunks", bytes);
+      ASSERT_TRUE(Succeeds(clip)) << source.name << " " << listSize;
+      EXPECT_EQ((*clip)->samples(), std::vector<float>{0.5f}) << source.name << " " << listSize;
+    }
   }
 }
 

@@ -1,0 +1,94 @@
+// Loading a sprite reads its size from the start of the PNG file, also when
+// the chunks before the pixels reach past the first few kilobytes; what is
+// not a PNG, or not there, is refused naming the file.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Sprite.h"
+#include "support/Succeeds.h"
+
+namespace {
+
+using Engine::Sprite;
+
+void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  auto u32 = [&](uint32_t v) {
+    for (int i = 3; i >= 0; --i) png.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  u32(static_cast<uint32_t>(data.size()));
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  u32(0);  // the reader does not check the CRC
+}
+
+// The chunks up to the pixels of a paletted PNG, `text` bytes of text first.
+std::vector<uint8_t> PalettedPng(uint32_t width, uint32_t height, size_t text) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> header;
+  for (uint32_t v : {width, height})
+    for (int i = 3; i >= 0; --i) header.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, paletted
+  Chunk(png, "IHDR", header);
+  Chunk(png, "tEXt", std::vector<uint8_t>(text, 'x'));
+  Chunk(png, "PLTE", {0, 0, 0, 255, 255, 255});
+  Chunk(png, "IDAT", {});
+  Chunk(png, "IEND", {});
+  return png;
+}
+
+// A file of the test's own, removed with it, loaded by its full path.
+class File {
+public:
+  File(const std::string& name, const std::vector<uint8_t>& bytes)
+      : path_(::testing::TempDir() + "/slime_sprite_" + std::to_string(::getpid()) + "_" + name) {
+    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+  }
+  ~File() { std::filesystem::remove(path_); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  const std::string& path() const { return path_; }
+
+private:
+  std::string path_;
+};
+
+TEST(SpriteLoad, TheSizeFromTheFilesStartOrFurtherOn) {
+  for (size_t text : {size_t{10}, size_t{5000}, size_t{70000}}) {
+    File file("paletted@64.png", PalettedPng(37, 21, text));
+    auto sprite = Sprite::LoadFromFile(file.path());
+    ASSERT_TRUE(Succeeds(sprite)) << text;
+    EXPECT_EQ((*sprite)->width, 37) << text;
+    EXPECT_EQ((*sprite)->height, 21) << text;
+    EXPECT_EQ((*sprite)->pixelsPerUnit, 64) << text;
+  }
+}
+
+TEST(SpriteLoad, WhatIsNoPngOrNotThereIsRefusedNamingIt) {
+  std::vector<uint8_t> cut = PalettedPng(5, 5, 10);
+  cut.resize(20);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } rows[] = {{"empty.png", {}}, {"text.png", {'n', 'o', 'p', 'e'}}, {"cut.png", cut},
+              {"big.png", std::vector<uint8_t>(9000, 0x89)}};
+  for (const auto& row : rows) {
+    File file(row.name, row.bytes);
+    auto sprite = Sprite::LoadFromFile(file.path());
+    ASSERT_FALSE(sprite) << row.name;
+    EXPECT_EQ(sprite.error().message, file.path() + ": not a readable PNG image");
+  }
+  const std::string missing = ::testing::TempDir() + "/slime_sprite_no_such.png";
+  auto sprite = Sprite::LoadFromFile(missing);
+  ASSERT_FALSE(sprite);
+  EXPECT_EQ(sprite.error().message, missing + ": image file not found");
+}
+
+}  // namespace
