@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "platform/engine/AudioClip.h"
 #include "platform/engine/Log.h"
 #include "support/Succeeds.h"
+#include "support/TempFile.h"
 
 namespace {
 
@@ -50,23 +50,6 @@ std::vector<uint8_t> Wav(int channels, int bits, int rate, const std::vector<uin
   return b;
 }
 
-// A WAV file on the disk for the length of a test, loaded by its full path.
-class WavFile {
-public:
-  WavFile(const std::string& name, const std::vector<uint8_t>& bytes)
-      : path_(::testing::TempDir() + "/slime_clip_" + name + ".wav") {
-    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
-  }
-  ~WavFile() { std::filesystem::remove(path_); }
-  WavFile(const WavFile&) = delete;
-  WavFile& operator=(const WavFile&) = delete;
-  const std::string& path() const { return path_; }
-
-private:
-  std::string path_;
-};
-
 // The same clip from the bytes in memory and from a file holding them.
 struct Source {
   const char* name;
@@ -77,7 +60,7 @@ const Source kSources[] = {{"bytes", false}, {"file", true}};
 Engine::Result<std::unique_ptr<AudioClip>> Load(const Source& source, const std::string& name,
                                                 const std::vector<uint8_t>& bytes) {
   if (!source.fromFile) return AudioClip::FromWav(name, bytes);
-  WavFile file(name, bytes);
+  TempFile file(name + ".wav", bytes);
   // Only the headers are read now: the file must still be there for the
   // samples, so it is kept until the clip has decoded them.
   Engine::Result<std::unique_ptr<AudioClip>> clip = AudioClip::LoadFromFile(file.path());
@@ -112,7 +95,7 @@ TEST_P(AudioClipDecodes, TheLengthBeforeAndTheSamplesOnFirstUse) {
 // the file when first asked for, the same as from the bytes.
 TEST_P(AudioClipDecodes, FromAFileTheSameAsFromItsBytes) {
   const Decoded& d = GetParam();
-  WavFile file(d.name, Wav(d.channels, d.bits, d.rate, d.data));
+  TempFile file(std::string(d.name) + ".wav", Wav(d.channels, d.bits, d.rate, d.data));
   auto clipLoaded = AudioClip::LoadFromFile(file.path());
   ASSERT_TRUE(Succeeds(clipLoaded));
   auto clip = std::move(*clipLoaded);
@@ -227,7 +210,7 @@ TEST(AudioClip, AFileLostBeforeItsSamplesAreReadIsSilence) {
       {"CutShort", [](const std::string& path) { std::filesystem::resize_file(path, 46); }},
   };
   for (const auto& row : rows) {
-    WavFile file(row.name, bytes);
+    TempFile file(std::string(row.name) + ".wav", bytes);
     auto clip = AudioClip::LoadFromFile(file.path());
     ASSERT_TRUE(Succeeds(clip)) << row.name;
     (*clip)->path = file.path();

@@ -3,16 +3,14 @@
 // not a PNG, or not there, is refused naming the file.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Sprite.h"
 #include "support/Succeeds.h"
+#include "support/TempFile.h"
 
 namespace {
 
@@ -43,26 +41,9 @@ std::vector<uint8_t> PalettedPng(uint32_t width, uint32_t height, size_t text) {
   return png;
 }
 
-// A file of the test's own, removed with it, loaded by its full path.
-class File {
-public:
-  File(const std::string& name, const std::vector<uint8_t>& bytes)
-      : path_(::testing::TempDir() + "/slime_sprite_" + std::to_string(::getpid()) + "_" + name) {
-    std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
-  }
-  ~File() { std::filesystem::remove(path_); }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  const std::string& path() const { return path_; }
-
-private:
-  std::string path_;
-};
-
 TEST(SpriteLoad, TheSizeFromTheFilesStartOrFurtherOn) {
   for (size_t text : {size_t{10}, size_t{5000}, size_t{70000}}) {
-    File file("paletted@64.png", PalettedPng(37, 21, text));
+    TempFile file("paletted@64.png", PalettedPng(37, 21, text));
     auto sprite = Sprite::LoadFromFile(file.path());
     ASSERT_TRUE(Succeeds(sprite)) << text;
     EXPECT_EQ((*sprite)->width, 37) << text;
@@ -80,7 +61,7 @@ TEST(SpriteLoad, WhatIsNoPngOrNotThereIsRefusedNamingIt) {
   } rows[] = {{"empty.png", {}}, {"text.png", {'n', 'o', 'p', 'e'}}, {"cut.png", cut},
               {"big.png", std::vector<uint8_t>(9000, 0x89)}};
   for (const auto& row : rows) {
-    File file(row.name, row.bytes);
+    TempFile file(row.name, row.bytes);
     auto sprite = Sprite::LoadFromFile(file.path());
     ASSERT_FALSE(sprite) << row.name;
     EXPECT_EQ(sprite.error().message, file.path() + ": not a readable PNG image");
