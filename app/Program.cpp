@@ -16,7 +16,6 @@
 #include "app/RunSummary.h"
 #include "app/StartUp.h"
 #include "persistence/Cryptography.h"
-#include "platform/engine/AnimatorController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
@@ -137,9 +136,6 @@ int Conclude(int status, const Options& o, const Drivers& drivers, BackendChoice
 int Play(const Options& o) {
   StartSettings settings = SettingsFrom(o);
   Prepare(settings);
-  // The animation controllers are read and parsed beside the scene's own
-  // file, on a worker of their own; the scene takes them from it.
-  Engine::Worker controllers(Engine::AnimatorController::Prefetch());
   Drivers drivers;
   if (!o.script.empty()) {
     Engine::Result<InputScript> script = InputScript::Load(o.script);

@@ -1,14 +1,5 @@
 #include "platform/engine/AnimatorController.h"
 
-#include <algorithm>
-#include <condition_variable>
-#include <filesystem>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <system_error>
-
-#include "platform/base/ProcessStatics.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/SceneLoader.h"
 
@@ -53,98 +44,7 @@ bool CurvePropertyNamed(const std::string& name, CurveProperty& out) {
   return false;
 }
 
-using Loaded = Result<std::unique_ptr<AnimatorController>>;
-
-Loaded ReadAndParse(const std::string& path) {
-  Result<std::string> text = Assets::ReadText(path);
-  if (!text) return text.error();
-  return AnimatorController::FromJsonText(path, *text);
-}
-
-// The prefetched controllers by path. A path is claimed by whoever comes to
-// it first, the worker or a load: a load never waits for a controller that
-// the worker has not begun, only for one it is parsing.
-class Prefetched {
-public:
-  static Prefetched& Get() {
-    static Prefetched prefetched;
-    static const bool forgettable = ProcessStatics::OnReset([] {
-      std::lock_guard lock(prefetched.mutex_);
-      prefetched.entries_.clear();
-    });
-    (void)forgettable;
-    return prefetched;
-  }
-
-  void Expect(const std::vector<std::string>& paths) {
-    std::lock_guard lock(mutex_);
-    for (const std::string& p : paths) entries_[p] = Entry{};
-  }
-
-  // The worker's step for one path: parses it unless a load has taken it.
-  void Fill(const std::string& path) {
-    {
-      std::lock_guard lock(mutex_);
-      auto it = entries_.find(path);
-      if (it == entries_.end() || it->second.claimed) return;
-      it->second.claimed = true;
-    }
-    Loaded loaded = ReadAndParse(path);
-    {
-      std::lock_guard lock(mutex_);
-      auto it = entries_.find(path);
-      if (it == entries_.end()) return;  // forgotten meanwhile
-      it->second.result.emplace(std::move(loaded));
-    }
-    ready_.notify_all();
-  }
-
-  // A load's result for `path`: the worker's, waiting while it parses it;
-  // nothing when none is expected or the worker has not begun it (the path
-  // is then no longer expected, and the load reads it itself).
-  std::optional<Loaded> Take(const std::string& path) {
-    std::unique_lock lock(mutex_);
-    auto it = entries_.find(path);
-    if (it == entries_.end()) return std::nullopt;
-    if (!it->second.claimed) {
-      entries_.erase(it);
-      return std::nullopt;
-    }
-    ready_.wait(lock, [&] {
-      it = entries_.find(path);
-      return it == entries_.end() || it->second.result.has_value();
-    });
-    if (it == entries_.end()) return std::nullopt;
-    std::optional<Loaded> taken = std::move(it->second.result);
-    entries_.erase(it);
-    return taken;
-  }
-
-private:
-  struct Entry {
-    bool claimed = false;
-    std::optional<Loaded> result;
-  };
-  std::mutex mutex_;
-  std::condition_variable ready_;
-  std::map<std::string, Entry> entries_;
-};
-
 }  // namespace
-
-std::function<void()> AnimatorController::Prefetch() {
-  std::vector<std::string> paths;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(Assets::FullPath("controllers"), ec), end; !ec && it != end;
-       it.increment(ec))
-    if (it->path().extension() == ".json") paths.push_back("controllers/" + it->path().filename().string());
-  // In the order a scene file most likely names them: any order works.
-  std::sort(paths.begin(), paths.end());
-  Prefetched::Get().Expect(paths);
-  return [paths] {
-    for (const std::string& p : paths) Prefetched::Get().Fill(p);
-  };
-}
 
 float AnimCurve::Evaluate(float t) const {
   if (keys.empty()) return 0;
@@ -172,8 +72,9 @@ int AnimLayer::FindState(const std::string& n) const {
 }
 
 Result<std::unique_ptr<AnimatorController>> AnimatorController::LoadFromFile(const std::string& path) {
-  if (std::optional<Loaded> prefetched = Prefetched::Get().Take(path)) return std::move(*prefetched);
-  return ReadAndParse(path);
+  Result<std::string> text = Assets::ReadText(path);
+  if (!text) return text.error();
+  return FromJsonText(path, *text);
 }
 
 Result<std::unique_ptr<AnimatorController>> AnimatorController::FromJsonText(const std::string& path,

@@ -24,22 +24,7 @@
 // transition can be taken; a transition with no conditions needs one.
 // Curve properties: position.x, position.y, scale.x, scale.y, rotation.z,
 // color.a, active; key times are seconds into the state.
-//
-// A program can have its controllers read and parsed beside its start-up:
-//
-//   Worker early(AnimatorController::Prefetch());   // once the asset folder is set
-//   ... the scene loads; each controller it names is taken from the worker
-//
-// Prefetch lists the asset folder's controllers/ at once and returns the
-// job that reads and parses each *.json there, to run on a worker.
-// LoadFromFile of one of them ("controllers/NAME.json") then takes the
-// worker's result, waiting for it while the worker parses it, instead of
-// doing the work itself: the controller, or the very error (naming the file)
-// that loading it would have given. One the worker has not begun yet is
-// loaded as ever, and the worker leaves it. A result is taken once; the next
-// load of that path reads the file again.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,10 +98,6 @@ public:
   [[nodiscard]] static Result<std::unique_ptr<AnimatorController>> LoadFromFile(const std::string& path);
   [[nodiscard]] static Result<std::unique_ptr<AnimatorController>> FromJsonText(const std::string& path,
                                                                                 const std::string& text);
-  // See above. The job must run (on a worker that is kept or joined until
-  // its results are taken or no longer wanted): a load of a listed path
-  // waits for it.
-  static std::function<void()> Prefetch();
 
   std::vector<AnimParam> parameters;
   std::vector<AnimLayer> layers;  // at least one

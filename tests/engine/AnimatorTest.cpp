@@ -4,11 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +15,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Time.h"
-#include "platform/os/Threads.h"
 #include "support/Succeeds.h"
 
 using namespace Engine;
@@ -202,79 +196,6 @@ TEST(EngineAnimatorCurves, AnUnknownPropertyStopsTheLoadAndNamesIt) {
   const std::string& error = loaded.error().message;
   EXPECT_NE(error.find("curve.json"), std::string::npos) << error;
   EXPECT_NE(error.find("unknown curve property 'colour.a'"), std::string::npos) << error;
-}
-
-// An asset folder of controllers (controllers/NAME.json) while it lives.
-class ControllerFolder {
-public:
-  ControllerFolder()
-      : saved_(Assets::Root()),
-        dir_(std::filesystem::temp_directory_path() / ("slime-prefetch-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dir_ / "controllers");
-    Assets::Root() = dir_.string();
-  }
-  ~ControllerFolder() {
-    Assets::Root() = saved_;
-    std::filesystem::remove_all(dir_);
-  }
-  ControllerFolder(const ControllerFolder&) = delete;
-  ControllerFolder& operator=(const ControllerFolder&) = delete;
-
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ / "controllers" / name) << text;
-  }
-
-private:
-  std::string saved_;
-  std::filesystem::path dir_;
-};
-
-const char* const kOneState = R"({"states": [{"name": "Start", "length": 1}]})";
-const char* const kTwoStates =
-    R"({"states": [{"name": "Start", "length": 1}, {"name": "Next", "length": 2}], "defaultState": "Start"})";
-
-// How many states a load gave, or its error.
-std::string Loaded(const std::string& path) {
-  Result<std::unique_ptr<AnimatorController>> c = AnimatorController::LoadFromFile(path);
-  if (!c) return c.error().message;
-  return std::to_string((*c)->layers.at(0).states.size()) + " states";
-}
-
-// Loads take what the worker read and parsed (controllers and errors alike,
-// as loading them gives), each once.
-TEST(EngineAnimatorPrefetch, LoadsTakeTheWorkersResultsOnce) {
-  ControllerFolder folder;
-  folder.Write("Good.json", kTwoStates);
-  folder.Write("Malformed.json", R"({"states": [)");
-  folder.Write("NoStates.json", R"({"states": []})");
-  folder.Write("notes.txt", "not a controller");
-  const std::string paths[] = {"controllers/Good.json", "controllers/Malformed.json", "controllers/NoStates.json"};
-  std::vector<std::string> plain;
-  for (const std::string& p : paths) plain.push_back(Loaded(p));
-  ASSERT_EQ(plain[0], "2 states");
-  EXPECT_NE(plain[1].find("controllers/Malformed.json"), std::string::npos) << plain[1];
-  EXPECT_NE(plain[2].find("controllers/NoStates.json"), std::string::npos) << plain[2];
-
-  Worker(AnimatorController::Prefetch()).Join();
-  // Changed after the worker read them: the first loads get what it read.
-  for (const char* name : {"Good.json", "Malformed.json", "NoStates.json"}) folder.Write(name, kOneState);
-  for (size_t i = 0; i < std::size(paths); ++i) EXPECT_EQ(Loaded(paths[i]), plain[i]) << paths[i];
-  // Taken: the files are read anew.
-  for (const std::string& p : paths) EXPECT_EQ(Loaded(p), "1 states") << p;
-}
-
-// A load that comes before the worker has begun a controller reads it itself,
-// and the worker leaves it: nothing it read later stands in for the file.
-TEST(EngineAnimatorPrefetch, ALoadBeforeTheWorkerBeginsReadsTheFileItself) {
-  ControllerFolder folder;
-  folder.Write("Good.json", kTwoStates);
-  std::function<void()> job = AnimatorController::Prefetch();
-  folder.Write("Good.json", kOneState);
-  EXPECT_EQ(Loaded("controllers/Good.json"), "1 states");
-  folder.Write("Good.json", kTwoStates);
-  Worker(job).Join();
-  folder.Write("Good.json", kOneState);
-  EXPECT_EQ(Loaded("controllers/Good.json"), "1 states");
 }
 
 }  // namespace
