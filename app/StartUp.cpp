@@ -22,8 +22,16 @@ void Prepare(const StartSettings& settings) {
 }
 
 Engine::Status StartGame(const StartSettings& settings, Drivers& drivers) {
+  if (Engine::Status begun = BeginGame(settings, SceneLoad::AtOnce); !begun) return begun;
+  return AttachDrivers(settings, drivers);
+}
+
+Engine::Status BeginGame(const StartSettings& settings, SceneLoad load) {
   if (settings.testAds) TestAdOverlay::Create(Vesk::UseTestVideoAds());
-  if (Engine::Status started = Engine::Runtime::Start(0); !started) return started;
+  return load == SceneLoad::AtOnce ? Engine::Runtime::Start(0) : Engine::Runtime::BeginStart(0);
+}
+
+Engine::Status AttachDrivers(const StartSettings& settings, Drivers& drivers) {
   if (drivers.script) {
     if (Engine::Status checked = drivers.script->Validate(); !checked) {
       Engine::Runtime::Shutdown();

@@ -12,6 +12,10 @@
 //
 // The drivers are what plays the game besides the person at the screen: the
 // autoplay player or an input script, fed to the engine as its input hook.
+//
+// StartGame is BeginGame then AttachDrivers. The page, which must not hold
+// its thread long, begins with SceneLoad::InParts, carries the load out in
+// tasks of its own (Engine::SceneManager::ContinueLoad), then attaches them.
 
 #include <memory>
 #include <optional>
@@ -52,6 +56,13 @@ void Prepare(const StartSettings& settings);
 // running: a script naming an object scene 0 lacks unloads the scene again.
 // `drivers` must outlive the game (until StopGame).
 [[nodiscard]] Engine::Status StartGame(const StartSettings& settings, Drivers& drivers);
+
+enum class SceneLoad { AtOnce, InParts };
+// The types checked and scene 0 loaded (AtOnce) or its load requested, to be
+// carried out in parts (InParts).
+[[nodiscard]] Engine::Status BeginGame(const StartSettings& settings, SceneLoad load);
+// Once scene 0 is in: the script checked against it and the drivers attached.
+[[nodiscard]] Engine::Status AttachDrivers(const StartSettings& settings, Drivers& drivers);
 
 // Detaches the drivers, sends the quit notification and unloads the scene.
 void StopGame();

@@ -27,6 +27,7 @@
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 
@@ -34,19 +35,24 @@ namespace Engine {
 
 class Backend;
 
-// A scene read and parsed ahead of its load (SceneManager::Prepare).
-struct PreparedScene {
-  int index = -1;  // -1: nothing prepared
+// A scene load carried out in parts (SceneManager::ContinueLoad): the old
+// scene's objects go one top-level object at a time, then the new file is
+// built in parts.
+struct SceneLoadInParts {
+  int index = -1;
   std::string file;
-  Json scene;
+  std::vector<Ref<SceneObject>> unload;  // the old scene's top-level objects
+  size_t unloaded = 0;                   // how many of them are gone
+  std::unique_ptr<SceneBuild> build;     // made once the old scene is gone
 };
 
 // Scene loading by build index: the request waiting for the next frame, the
-// scene loaded last, and the one prepared for the next load.
+// scene loaded last, and the load under way in parts, if any.
 struct SceneLoadState {
   int pending = -1;
   int active = -1;
-  PreparedScene prepared;
+  std::unique_ptr<SceneLoadInParts> inParts;
+  bool holdWake = false;  // SceneManager::HoldWakeUps
 };
 
 struct EngineState {

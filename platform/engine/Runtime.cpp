@@ -59,6 +59,12 @@ Status Runtime::Start(int buildIndex) {
   return SceneManager::LoadNow(buildIndex);
 }
 
+Status Runtime::BeginStart(int buildIndex) {
+  if (Status types = Types::Check(); !types) return types;
+  SceneManager::LoadScene(buildIndex);
+  return {};
+}
+
 void Runtime::DispatchPointer() {
   if (Input::GetMouseButtonDown(0)) {
     engine.pressed = Ref<SceneObject>();
@@ -87,31 +93,46 @@ Status Runtime::Frame(Backend* backend) {
 }
 
 Status Runtime::Step(float dt, Backend* backend) {
+  for (FramePart part : {FramePart::Begin, FramePart::Middle, FramePart::End})
+    if (Status done = StepPart(part, dt, backend); !done) return done;
+  return {};
+}
+
+Status Runtime::StepPart(FramePart part, float dt, Backend* backend) {
   Scene& scene = Scene::Current();
-  // 1. a scene load asked for during the previous frame
-  if (SceneManager::HasPendingLoad())
-    if (Status loaded = SceneManager::CarryOutPendingLoad(); !loaded) return loaded;
-  // 2. time
-  Time::Advance(dt);
-  // 3. input and pointer hooks
-  if (backend) backend->PollInput();
-  if (inputHook) inputHook();
-  DispatchPointer();
-  // 4. start hooks  5. frame ticks  6. routines
-  scene.RunStarts();
-  scene.RunUpdates();
-  Routines::RunFrameWaits();
-  // 7. animators  8. particles and audio
-  Animator::AdvanceAll(dt);
-  ParticleSystem::AdvanceAll(dt);
-  AudioSource::AdvanceAll(dt);
-  // 9. draw, then the immediate-mode hooks (collected, drawn over the frame)
-  GUI::BeginFrame();
-  scene.RunGUI();
-  if (backend) backend->Present();
-  // 10. end of frame  11. destructions
-  Routines::RunEndOfFrameWaits();
-  scene.CarryOutDestructions();
+  switch (part) {
+    case FramePart::Begin:
+      // 1. a scene load asked for during the previous frame
+      if (SceneManager::HasPendingLoad())
+        if (Status loaded = SceneManager::CarryOutPendingLoad(); !loaded) return loaded;
+      // 2. time
+      Time::Advance(dt);
+      // 3. input and pointer hooks
+      if (backend) backend->PollInput();
+      if (inputHook) inputHook();
+      DispatchPointer();
+      // 4. start hooks
+      scene.RunStarts();
+      return {};
+    case FramePart::Middle:
+      // 5. frame ticks  6. routines
+      scene.RunUpdates();
+      Routines::RunFrameWaits();
+      // 7. animators  8. particles and audio
+      Animator::AdvanceAll(dt);
+      ParticleSystem::AdvanceAll(dt);
+      AudioSource::AdvanceAll(dt);
+      // 9. draw, then the immediate-mode hooks (collected, drawn over the frame)
+      GUI::BeginFrame();
+      scene.RunGUI();
+      if (backend) backend->Present();
+      return {};
+    case FramePart::End:
+      // 10. end of frame  11. destructions
+      Routines::RunEndOfFrameWaits();
+      scene.CarryOutDestructions();
+      return {};
+  }
   return {};
 }
 

@@ -29,10 +29,23 @@ public:
   // Types are checked first: a class registered before its base, or with a
   // base never registered, stops the start with both names.
   [[nodiscard]] static Status Start(int buildIndex);
+  // The same checks, with the load only requested: the caller carries it
+  // out in parts (SceneManager::ContinueLoad), or the first frame does.
+  [[nodiscard]] static Status BeginStart(int buildIndex);
   // One frame with the backend's frame duration and input.
   [[nodiscard]] static Status Frame(Backend* backend);
   // One frame of `dt` seconds; `backend` may be null (input fed by the caller).
   [[nodiscard]] static Status Step(float dt, Backend* backend);
+  // A frame's phases in three parts: Begin (1-4: the scene load, time,
+  // input, start hooks), Middle (5-9: frame ticks, routines, animators,
+  // particles and audio, GUI and Present), End (10-11: end-of-frame routines,
+  // destructions). Step runs the three in a row; a caller that must not hold
+  // the thread long (the page's first frame, whose start hooks open the saved
+  // files and whose end starts the ad providers) runs each in a task of its
+  // own, in order, the same `dt` for all, and nothing reaching the scene in
+  // between: the same frame.
+  enum class FramePart { Begin, Middle, End };
+  [[nodiscard]] static Status StepPart(FramePart part, float dt, Backend* backend);
   // Convenience for tests: logs a failed scene load as an error.
   static void Step(float dt = 1.0f / 60);
   // Quit notification, every object destroyed, then the state made fresh.

@@ -40,10 +40,17 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> object) {
 void Scene::BeginBuild() { ++buildDepth_; }
 
 void Scene::EndBuild(const std::vector<SceneObject*>& built) {
+  if (!FinishBuilding()) return;
+  for (SceneObject* o : built) WakeBuilt(o);
+}
+
+bool Scene::FinishBuilding() {
   --buildDepth_;
-  if (building()) return;
-  for (SceneObject* o : built)
-    if (o->Exists() && o->activeInHierarchy()) Wake(o);
+  return !building();
+}
+
+void Scene::WakeBuilt(SceneObject* o) {
+  if (o->Exists() && o->activeInHierarchy()) Wake(o);
 }
 
 void Scene::DiscardBuild(const std::vector<SceneObject*>& built) {
@@ -218,11 +225,22 @@ void Scene::SweepGraveyard() {
 }
 
 void Scene::UnloadForLoad() {
+  for (auto& r : RootsToUnload()) UnloadRoot(r);
+  EndUnload();
+}
+
+std::vector<Ref<SceneObject>> Scene::RootsToUnload() const {
   std::vector<Ref<SceneObject>> roots;
   for (auto& o : objects_)
     if (!o->parent() && !o->keep_) roots.push_back(Ref<SceneObject>(o.get()));
-  for (auto& r : roots)
-    if (r) DestroyNow(r.Get());
+  return roots;
+}
+
+void Scene::UnloadRoot(const Ref<SceneObject>& root) {
+  if (root) DestroyNow(root.Get());
+}
+
+void Scene::EndUnload() {
   std::erase_if(pendingStart_, [](const Ref<Component>& c) { return !c; });
   SweepGraveyard();
 }

@@ -37,6 +37,11 @@ public:
   // A build adds many objects, then wakes the active ones in order.
   void BeginBuild();
   void EndBuild(const std::vector<SceneObject*>& built);
+  // EndBuild in parts: FinishBuilding ends the build and says whether its
+  // objects may wake now (not within another build); then WakeBuilt on each
+  // built object in order, with nothing else in between.
+  bool FinishBuilding();
+  void WakeBuilt(SceneObject* object);
   // Drops objects of a failed build without running any hook on them.
   void DiscardBuild(const std::vector<SceneObject*>& built);
   bool building() const { return buildDepth_ > 0; }
@@ -48,6 +53,11 @@ public:
 
   // Destroys every object not kept across loads, at once.
   void UnloadForLoad();
+  // The same in parts: the top-level objects to go, each destroyed by
+  // UnloadRoot in order, then EndUnload, with nothing else in between.
+  std::vector<Ref<SceneObject>> RootsToUnload() const;
+  void UnloadRoot(const Ref<SceneObject>& root);
+  void EndUnload();
   // Destroys everything (program end).
   void Shutdown();
 

@@ -6,12 +6,19 @@
 
 #include "platform/engine/Asset.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/SceneLoaderText.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Trace.h"
 #include "platform/engine/Transform.h"
 
 namespace Engine {
 namespace {
+
+// The "objects" list of a parsed scene file.
+Result<const Json*> ObjectsOf(const std::string& file, const Json& scene) {
+  if (!scene.is_object() || !scene.contains("objects")) return Error{file + ": a scene file needs an \"objects\" list"};
+  return &scene["objects"];
+}
 
 struct Pending {
   Component* component;
@@ -20,12 +27,14 @@ struct Pending {
   SceneObject* object;
 };
 
+}  // namespace
+
 // Builds one file's objects: Create makes each object with its own fields,
 // components and children; Fill then reads the components' fields, once
 // every object of the file exists for references to name.
-class Builder {
+class SceneBuilder {
 public:
-  explicit Builder(std::string file) : file_(std::move(file)) {}
+  explicit SceneBuilder(std::string file) : file_(std::move(file)) {}
 
   Status Create(const Json& j, Transform* parent, std::vector<SceneObject*>& all) {
     Result<std::string> name = CheckEntry(j);
@@ -38,16 +47,19 @@ public:
     return CreateChildren(j, o, all);
   }
 
-  Status Fill() {
+  // The components made so far, whose fields Fill reads.
+  size_t pendingCount() const { return pending_.size(); }
+
+  // Reads the fields of the i-th component made.
+  Status Fill(size_t i) {
     LoadContext ctx{file_, [this](const std::string& id) -> SceneObject* {
                       auto it = ids_.find(id);
                       return it == ids_.end() ? nullptr : it->second;
                     }};
-    for (auto& p : pending_) {
-      Status read =
-          Types::ReadFields(*p.type, ErasePtr(static_cast<Object*>(p.component)), *p.json, ctx, {"type", "enabled"});
-      if (!read) return Error{Where(p.object->name) + ", component '" + p.type->name + "', " + read.error().message};
-    }
+    const Pending& p = pending_[i];
+    Status read =
+        Types::ReadFields(*p.type, ErasePtr(static_cast<Object*>(p.component)), *p.json, ctx, {"type", "enabled"});
+    if (!read) return Error{Where(p.object->name) + ", component '" + p.type->name + "', " + read.error().message};
     return {};
   }
 
@@ -140,8 +152,6 @@ private:
   std::vector<Pending> pending_;
 };
 
-}  // namespace
-
 Result<Json> SceneLoader::Parse(const std::string& file, const std::string& text) {
   Json out;
   if (Status parsed = Catch([&] { out = Json::parse(text); }); !parsed)
@@ -150,25 +160,9 @@ Result<Json> SceneLoader::Parse(const std::string& file, const std::string& text
 }
 
 Result<std::vector<SceneObject*>> SceneLoader::Build(const std::string& file, const Json& objects) {
-  if (!objects.is_array()) return Error{file + ": \"objects\" is not a list"};
-  Scene& scene = Scene::Current();
-  scene.BeginBuild();
-  Builder b(file);
-  std::vector<SceneObject*> all, roots;
-  Status built;
-  for (const Json& j : objects) {
-    size_t before = all.size();
-    built = b.Create(j, nullptr, all);
-    if (!built) break;
-    if (all.size() > before) roots.push_back(all[before]);
-  }
-  if (built) built = b.Fill();
-  if (!built) {
-    scene.DiscardBuild(all);
-    return built.error();
-  }
-  scene.EndBuild(all);
-  return roots;
+  std::unique_ptr<SceneBuild> build = SceneBuild::OfObjects(file, objects);
+  if (Result<bool> done = build->Finish(); !done) return done.error();
+  return build->roots();
 }
 
 Result<Json> SceneLoader::ParseFile(const std::string& file) {
@@ -184,9 +178,143 @@ Status SceneLoader::LoadSceneFile(const std::string& file) {
 }
 
 Status SceneLoader::LoadScene(const std::string& file, const Json& scene) {
-  if (!scene.is_object() || !scene.contains("objects")) return Error{file + ": a scene file needs an \"objects\" list"};
-  Result<std::vector<SceneObject*>> roots = Build(file, scene["objects"]);
+  Result<const Json*> objects = ObjectsOf(file, scene);
+  if (!objects) return objects.error();
+  Result<std::vector<SceneObject*>> roots = Build(file, **objects);
   if (!roots) return roots.error();
+  return {};
+}
+
+
+// The text's parts (SceneText), while the parse is under way.
+struct SceneBuild::TextParts {
+  SceneText::Parts parts;
+  size_t member = 0;  // the next member to parse; the objects after all of them
+};
+
+SceneBuild::SceneBuild(std::string file, std::string text)
+    : file_(std::move(file)), text_(std::move(text)), phase_(Phase::Parse) {}
+
+SceneBuild::SceneBuild(std::string file, const Json* objects)
+    : file_(std::move(file)), objects_(objects), phase_(Phase::Check) {}
+
+SceneBuild::~SceneBuild() = default;
+
+std::unique_ptr<SceneBuild> SceneBuild::OfObjects(std::string file, const Json& objects) {
+  return std::unique_ptr<SceneBuild>(new SceneBuild(std::move(file), &objects));
+}
+
+Result<bool> SceneBuild::Continue(Clock::time_point deadline) {
+  if (phase_ == Phase::Done) return true;
+  while (!waitingToWake()) {
+    if (Status step = Step(); !step) {
+      Fail();
+      return step.error();
+    }
+    if (phase_ == Phase::Done || Clock::now() >= deadline) break;
+  }
+  return phase_ == Phase::Done;
+}
+
+// A failed build leaves nothing of the file in the scene.
+void SceneBuild::Fail() {
+  if (builder_ && !wakeBegun_) Scene::Current().DiscardBuild(all_);
+  phase_ = Phase::Done;
+}
+
+// The text a part at a time: the top-level members other than "objects",
+// then each object of "objects". Text of another shape, or a part that does
+// not parse, is parsed whole, which gives the result or the error of a
+// one-shot parse.
+Status SceneBuild::ParseOne() {
+  auto whole = [this]() -> Status {
+    parts_.reset();
+    Result<Json> all = SceneLoader::Parse(file_, text_);
+    if (!all) return all.error();
+    scene_ = std::move(*all);
+    phase_ = Phase::Check;
+    return {};
+  };
+  if (!parts_) {
+    std::optional<SceneText::Parts> split = SceneText::Split(text_);
+    if (!split) return whole();
+    parts_ = std::make_unique<TextParts>();
+    parts_->parts = std::move(*split);
+    parsedObjects_.reserve(parts_->parts.objects.size());
+    scene_ = Json::object();
+  }
+  auto parse = [this](SceneText::Range r, Json& out) {
+    return Catch([&] { out = Json::parse(text_.begin() + r.begin, text_.begin() + r.end); });
+  };
+  TextParts& t = *parts_;
+  if (t.member < t.parts.members.size()) {
+    const SceneText::Member& m = t.parts.members[t.member++];
+    Json& value = scene_[std::string(m.key)];
+    if (!m.isObjects && !parse(m.value, value)) return whole();
+    return {};
+  }
+  if (parsedObjects_.size() < t.parts.objects.size()) {
+    Json object;
+    if (!parse(t.parts.objects[parsedObjects_.size()], object)) return whole();
+    parsedObjects_.push_back(std::move(object));
+    return {};
+  }
+  for (const SceneText::Member& m : t.parts.members)
+    if (m.isObjects) {
+      Json& objects = scene_[std::string(m.key)];
+      objects = Json::array();
+      objects.get_ref<Json::array_t&>() = std::move(parsedObjects_);
+    }
+  parts_.reset();
+  phase_ = Phase::Check;
+  return {};
+}
+
+Status SceneBuild::Step() {
+  Scene& scene = Scene::Current();
+  switch (phase_) {
+    case Phase::Parse:
+      return ParseOne();
+    case Phase::Check:
+      if (!objects_) {
+        Result<const Json*> objects = ObjectsOf(file_, scene_);
+        if (!objects) return objects.error();
+        objects_ = *objects;
+      }
+      if (!objects_->is_array()) return Error{file_ + ": \"objects\" is not a list"};
+      scene.BeginBuild();
+      builder_ = std::make_unique<SceneBuilder>(file_);
+      phase_ = Phase::Create;
+      return {};
+    case Phase::Create:
+      if (next_ < objects_->size()) {
+        size_t before = all_.size();
+        if (Status made = builder_->Create((*objects_)[next_++], nullptr, all_); !made) return made;
+        if (all_.size() > before) roots_.push_back(all_[before]);
+        return {};
+      }
+      next_ = 0;
+      phase_ = Phase::Fill;
+      return {};
+    case Phase::Fill:
+      if (next_ < builder_->pendingCount()) return builder_->Fill(next_++);
+      next_ = 0;
+      phase_ = Phase::Wake;
+      return {};
+    case Phase::Wake:
+      if (!wakeBegun_) {
+        wakeBegun_ = true;
+        if (!scene.FinishBuilding()) {
+          phase_ = Phase::Done;  // within another build: that one wakes them
+          return {};
+        }
+      }
+      if (next_ < all_.size()) scene.WakeBuilt(all_[next_++]);
+      if (next_ >= all_.size()) phase_ = Phase::Done;
+      return {};
+    case Phase::Done:
+      return {};
+  }
   return {};
 }
 

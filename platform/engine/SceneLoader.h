@@ -16,7 +16,24 @@
 //
 // A bad file stops the build with an error naming the file, the object, the
 // component and the field; nothing of it stays in the scene.
+//
+// SceneBuild does the same in parts, for a caller that must not hold the
+// thread long (the page): it parses the text an object at a time, creates
+// the objects a top-level object at a time, then fills their fields and wakes
+// them a few at a time, each Continue stopping once its deadline has passed.
+// The result is the one LoadScene gives, hooks and errors included:
+//
+//   SceneBuild build(file, text);
+//   for (;;) {
+//     Result<bool> done = build.Continue(std::chrono::steady_clock::now() + budget);
+//     if (!done) ...;            // the error LoadScene would give; nothing of the file stays
+//     if (*done) break;          // every object built and woken
+//     ...                        // the next task: nothing may touch the scene meanwhile
+//   }
 
+#include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +43,58 @@
 namespace Engine {
 
 class SceneObject;
+class SceneBuilder;
+
+// A scene file's load in parts (above). Until Continue says done, the scene
+// is building: objects made meanwhile wait, as during LoadScene, and once the
+// waking has begun only the remaining wake-ups may run before it is done.
+class SceneBuild {
+public:
+  using Clock = std::chrono::steady_clock;
+  // From the file's text (the asset folder's `file`, for the messages).
+  SceneBuild(std::string file, std::string text);
+  ~SceneBuild();
+  SceneBuild(const SceneBuild&) = delete;
+  SceneBuild& operator=(const SceneBuild&) = delete;
+
+  // Works on until `deadline` has passed (always one step at least); true
+  // once the scene is in. After an error or true, it does nothing more.
+  [[nodiscard]] Result<bool> Continue(Clock::time_point deadline);
+  // The rest at once.
+  [[nodiscard]] Result<bool> Finish() { return Continue(Clock::time_point::max()); }
+  bool done() const { return phase_ == Phase::Done; }
+  // While held, Continue stops before the first wake-up (the objects made,
+  // their fields filled, the scene still building): the page builds before
+  // its saved data is in, and wakes once it is.
+  void HoldWake(bool hold) { holdWake_ = hold; }
+  bool waitingToWake() const { return holdWake_ && phase_ == Phase::Wake && !wakeBegun_; }
+
+  // The one-shot build of SceneLoader::Build: `objects` is borrowed, and
+  // must outlive the build.
+  static std::unique_ptr<SceneBuild> OfObjects(std::string file, const Json& objects);
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+
+private:
+  enum class Phase { Parse, Check, Create, Fill, Wake, Done };
+  SceneBuild(std::string file, const Json* objects);
+  Status Step();
+  Status ParseOne();
+  void Fail();
+
+  std::string file_;
+  std::string text_;
+  Json scene_;                  // the parsed file (when built from text)
+  std::vector<Json> parsedObjects_;
+  const Json* objects_ = nullptr;
+  Phase phase_;
+  size_t next_ = 0;             // the next object (or part) of the phase
+  bool holdWake_ = false;
+  bool wakeBegun_ = false;      // the build has ended and the wake-ups begun
+  std::unique_ptr<SceneBuilder> builder_;
+  std::vector<SceneObject*> all_, roots_;
+  struct TextParts;
+  std::unique_ptr<TextParts> parts_;
+};
 
 class SceneLoader {
 public:

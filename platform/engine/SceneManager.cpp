@@ -1,5 +1,7 @@
 #include "platform/engine/SceneManager.h"
 
+#include <chrono>
+#include <limits>
 #include <utility>
 
 #include "platform/engine/Asset.h"
@@ -13,7 +15,6 @@ namespace Engine {
 
 namespace {
 SceneLoadState& Loads() { return Runtime::State().sceneLoad; }
-PreparedScene& Prepared() { return Loads().prepared; }
 
 // The scene file of a build index, relative to the asset folder.
 Result<std::string> SceneFile(int buildIndex) {
@@ -23,10 +24,24 @@ Result<std::string> SceneFile(int buildIndex) {
     return Error{"scenes/build.json: no scene with build index " + std::to_string(buildIndex)};
   return "scenes/" + (*scenes)[buildIndex];
 }
+
+// Between the old scene's going and the new one's build.
+void TraceLoad(int buildIndex) {
+  if (Trace::enabled) Trace::Emit("scene", {{"index", buildIndex}});
+}
 }  // namespace
 
 void SceneManager::LoadScene(int buildIndex) { Loads().pending = buildIndex; }
-bool SceneManager::HasPendingLoad() { return Loads().pending >= 0; }
+bool SceneManager::HasPendingLoad() { return Loads().pending >= 0 || Loads().inParts; }
+bool SceneManager::LoadingInParts() { return Loads().inParts != nullptr; }
+void SceneManager::HoldWakeUps(bool hold) {
+  Loads().holdWake = hold;
+  if (Loads().inParts && Loads().inParts->build) Loads().inParts->build->HoldWake(hold);
+}
+bool SceneManager::WaitingToWake() {
+  const SceneLoadState& loads = Loads();
+  return loads.inParts && loads.inParts->build && loads.inParts->build->waitingToWake();
+}
 int SceneManager::activeSceneIndex() { return Loads().active; }
 
 Result<std::vector<std::string>> SceneManager::ReadBuildList() {
@@ -44,30 +59,68 @@ Result<std::vector<std::string>> SceneManager::ReadBuildList() {
 }
 
 Status SceneManager::LoadNow(int buildIndex) {
+  if (LoadingInParts())
+    if (Status finished = CarryOutPendingLoad(); !finished) return finished;
   Loads().pending = -1;
-  PreparedScene prepared = std::exchange(Prepared(), PreparedScene{});
-  const bool usePrepared = prepared.index >= 0 && prepared.index == buildIndex;
-  Result<std::string> file = usePrepared ? Result<std::string>(prepared.file) : SceneFile(buildIndex);
+  Result<std::string> file = SceneFile(buildIndex);
   if (!file) return file.error();
   Scene::Current().UnloadForLoad();
-  if (Trace::enabled) Trace::Emit("scene", {{"index", buildIndex}});
-  Status loaded = usePrepared ? SceneLoader::LoadScene(*file, prepared.scene) : SceneLoader::LoadSceneFile(*file);
-  if (!loaded) return loaded;
+  TraceLoad(buildIndex);
+  if (Status loaded = SceneLoader::LoadSceneFile(*file); !loaded) return loaded;
   Loads().active = buildIndex;
   return {};
 }
 
-Status SceneManager::Prepare(int buildIndex) {
-  Prepared() = PreparedScene{};
-  Result<std::string> file = SceneFile(buildIndex);
-  if (!file) return file.error();
-  Result<Json> scene = SceneLoader::ParseFile(*file);
-  if (!scene) return scene.error();
-  Prepared() = PreparedScene{buildIndex, *file, std::move(*scene)};
-  return {};
+Result<bool> SceneManager::ContinueLoad(double budgetSeconds) {
+  using Clock = SceneBuild::Clock;
+  const Clock::time_point deadline =
+      budgetSeconds == std::numeric_limits<double>::infinity()
+          ? Clock::time_point::max()
+          : Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
+  SceneLoadState& loads = Loads();
+  if (!loads.inParts) {
+    if (loads.pending < 0) return true;
+    const int index = std::exchange(loads.pending, -1);
+    Result<std::string> file = SceneFile(index);
+    if (!file) return file.error();
+    loads.inParts = std::make_unique<SceneLoadInParts>();
+    loads.inParts->index = index;
+    loads.inParts->file = *file;
+    loads.inParts->unload = Scene::Current().RootsToUnload();
+  }
+  SceneLoadInParts& load = *loads.inParts;
+  auto fail = [&loads](Error error) -> Result<bool> {
+    loads.inParts.reset();
+    return error;
+  };
+  bool worked = false;
+  auto more = [&worked, deadline] { return !std::exchange(worked, true) || Clock::now() < deadline; };
+  while (load.unloaded < load.unload.size() && more()) Scene::Current().UnloadRoot(load.unload[load.unloaded++]);
+  if (load.unloaded < load.unload.size()) return false;
+  if (!load.build) {
+    if (!more()) return false;
+    Scene::Current().EndUnload();
+    TraceLoad(load.index);
+    Result<std::string> text = Assets::ReadText(load.file);
+    if (!text) return fail(text.error());
+    load.build = std::make_unique<SceneBuild>(load.file, std::move(*text));
+    load.build->HoldWake(loads.holdWake);
+  }
+  if (!more()) return false;
+  Result<bool> built = load.build->Continue(deadline);
+  if (!built) return fail(built.error());
+  if (!*built) return false;
+  loads.active = load.index;
+  loads.inParts.reset();
+  return true;
 }
 
 Status SceneManager::CarryOutPendingLoad() {
+  if (LoadingInParts()) {
+    HoldWakeUps(false);
+    Result<bool> finished = ContinueLoad(std::numeric_limits<double>::infinity());
+    return finished ? Status{} : Status{finished.error()};
+  }
   if (Loads().pending < 0) return {};
   return LoadNow(Loads().pending);
 }

@@ -78,49 +78,64 @@ public:
   bool QuitRequested() override { return false; }
 };
 
+// One frame at once (Runtime::Frame), or in its three parts (as the page's
+// first frame runs): the same phases in the same order.
+Status RunFrame(bool inParts, Backend& backend) {
+  if (!inParts) return Runtime::Frame(&backend);
+  const float dt = backend.FrameDuration();
+  for (auto part : {Runtime::FramePart::Begin, Runtime::FramePart::Middle, Runtime::FramePart::End})
+    if (Status done = Runtime::StepPart(part, dt, &backend); !done) return done;
+  return {};
+}
+
 TEST(EngineLifecycle, OneFrameRunsThePhasesInOrder) {
   EngineFixture::UseFixtureAssets();
   Types::Register<Recorder>("Recorder");
-  Camera* cam = EngineFixture::MakeCamera();
+  for (bool inParts : {false, true}) {
+    SCOPED_TRACE(inParts ? "in parts" : "at once");
+    Runtime::Discard();
+    order.clear();
+    Camera* cam = EngineFixture::MakeCamera();
 
-  Ref<SceneObject> r = SceneObject::Create("Recorder");
-  r->AddComponent<Recorder>();
-  r->AddComponent<CircleCollider2D>()->radius = 1;
-  Engine::Result<AnimatorController*> controllerLoaded = Assets::Load<AnimatorController>("controllers/events.json");
-  ASSERT_TRUE(Succeeds(controllerLoaded));
-  auto* controller = *controllerLoaded;
-  r->AddComponent<Animator>()->controller = Ref<AnimatorController>(controller);
+    Ref<SceneObject> r = SceneObject::Create("Recorder");
+    r->AddComponent<Recorder>();
+    r->AddComponent<CircleCollider2D>()->radius = 1;
+    Engine::Result<AnimatorController*> controllerLoaded = Assets::Load<AnimatorController>("controllers/events.json");
+    ASSERT_TRUE(Succeeds(controllerLoaded));
+    auto* controller = *controllerLoaded;
+    r->AddComponent<Animator>()->controller = Ref<AnimatorController>(controller);
 
-  Ref<SceneObject> fx = SceneObject::Create("Fx");
-  auto* ps = fx->AddComponent<ParticleSystem>();
-  ps->duration = 0.05f;
-  ps->emissionRate = 0;
-  ps->stopAction = StopAction::Disable;
-  fx->AddComponent<NoteOnDisable>();
-  ps->Play();
+    Ref<SceneObject> fx = SceneObject::Create("Fx");
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->duration = 0.05f;
+    ps->emissionRate = 0;
+    ps->stopAction = StopAction::Disable;
+    fx->AddComponent<NoteOnDisable>();
+    ps->Play();
 
-  Ref<SceneObject> doomed = SceneObject::Create("Doomed");
-  doomed->AddComponent<NoteOnDestroy>();
-  SceneObject::Destroy(doomed.Get());
+    Ref<SceneObject> doomed = SceneObject::Create("Doomed");
+    doomed->AddComponent<NoteOnDestroy>();
+    SceneObject::Destroy(doomed.Get());
 
-  bool held = true;
-  Runtime::inputHook = [&] {
-    order.push_back("input-hook");
-    Vector3 s = cam->WorldToScreenPoint({0, 0, 0});
-    Input::FeedMouse({s.x, s.y}, held);
-  };
-  RecordingBackend backend;
+    bool held = true;
+    Runtime::inputHook = [&] {
+      order.push_back("input-hook");
+      Vector3 s = cam->WorldToScreenPoint({0, 0, 0});
+      Input::FeedMouse({s.x, s.y}, held);
+    };
+    RecordingBackend backend;
 
-  ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
-  EXPECT_FLOAT_EQ(Time::deltaTime, 0.1f);
-  EXPECT_EQ(order, (std::vector<std::string>{"poll", "input-hook", "press", "start", "update", "animation-event",
-                                             "particles-stopped", "gui", "present", "end-of-frame", "destroy"}));
-  order.clear();
-  held = false;
-  ASSERT_TRUE(Succeeds(Runtime::Frame(&backend)));
-  EXPECT_EQ(order, (std::vector<std::string>{"poll", "input-hook", "release", "update", "routine", "gui", "present",
-                                             "end-of-frame"}));
-  Runtime::inputHook = nullptr;
+    ASSERT_TRUE(Succeeds(RunFrame(inParts, backend)));
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"poll", "input-hook", "press", "start", "update", "animation-event",
+                                               "particles-stopped", "gui", "present", "end-of-frame", "destroy"}));
+    order.clear();
+    held = false;
+    ASSERT_TRUE(Succeeds(RunFrame(inParts, backend)));
+    EXPECT_EQ(order, (std::vector<std::string>{"poll", "input-hook", "release", "update", "routine", "gui", "present",
+                                               "end-of-frame"}));
+    Runtime::inputHook = nullptr;
+  }
 }
 
 TEST(EngineLifecycle, AwakeRunsOnceThenOnEnableOnEveryActivation) {
@@ -478,42 +493,6 @@ TEST(EngineLifecycle, ABadBuildIndexIsAnErrorAndLeavesTheSceneAlone) {
   EXPECT_NE(error.find("scenes/build.json"), std::string::npos) << error;
   EXPECT_NE(error.find("9"), std::string::npos) << error;
   EXPECT_TRUE(here);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(EngineLifecycle, APreparedSceneIsBuiltByTheNextLoadWithoutReadingItsFilesAgain) {
-  EngineFixture::UseFixtureAssets();
-  Probe::RegisterType();
-  Probe::journal.clear();
-  ASSERT_TRUE(Succeeds(SceneManager::Prepare(0)));
-  EXPECT_TRUE(SceneObject::Find("Go").IsNull()) << "preparing builds nothing";
-  EXPECT_TRUE(Probe::journal.empty());
-
-  Assets::Root() = std::string(SLIME_FIXTURE_DIR "/no-such-folder");
-  ASSERT_TRUE(Succeeds(SceneManager::LoadNow(0)));
-  EXPECT_FALSE(SceneObject::Find("Go").IsNull());
-  ASSERT_FALSE(Probe::journal.empty());
-  EXPECT_EQ(Probe::journal[0], "Stay:Awake") << "woken in file order, as by a plain load";
-  EXPECT_EQ(Probe::Count("Go:Awake"), 1);
-  EXPECT_EQ(SceneManager::activeSceneIndex(), 0);
-
-  EXPECT_FALSE(SceneManager::LoadNow(0)) << "what was prepared serves one load only";
-}
-
-TEST(EngineLifecycle, AFailedPrepareNamesTheIndexBuildsNothingAndDropsTheEarlierOne) {
-  EngineFixture::UseFixtureAssets();
-  Probe::RegisterType();
-  ASSERT_TRUE(Succeeds(SceneManager::Prepare(0)));
-  Status prepared = SceneManager::Prepare(9);
-  ASSERT_FALSE(prepared);
-  EXPECT_NE(prepared.error().message.find("9"), std::string::npos) << prepared.error().message;
-  EXPECT_TRUE(SceneObject::Find("Go").IsNull());
-
-  Assets::Root() = std::string(SLIME_FIXTURE_DIR "/no-such-folder");
-  EXPECT_FALSE(SceneManager::LoadNow(0)) << "nothing prepared is left to build from";
 }
 
 }  // namespace

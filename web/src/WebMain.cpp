@@ -6,16 +6,26 @@
 //                       next task register the types, then let the page
 //                       mount the saved data (IndexedDB) and decode the
 //                       bitmaps, in the background
-//   slime_web_ready()   load scene 0 once the saved data is in, draw it once
+//   slime_web_ready()   wake scene 0 once the saved data is in, draw it once
 //                       as it stands, and hand the frame to the browser's main
 //                       loop (requestAnimationFrame) once that drawing has its
 //                       pictures; nothing blocks
 //
 // The start-up comes in tasks of its own, with timers in between so that the
 // browser may paint and take input: main; the types; the saved files' key;
-// scene 0 read and parsed; scene 0 built (its objects woken); the backend
-// made and the scene drawn once as it stands (the page's one-off drawing
-// work); then, once the pictures that drawing shows are in, the frames.
+// scene 0 loaded in parts (read, parsed an object at a time, built and woken a
+// few objects at a time, each part a task of at most kStartPartSeconds; the
+// build goes on while the saved data is on its way, the waking waits for it); the
+// backend made and the backgrounds' canvas drawn; the scene drawn once as it
+// stands (the page's one-off drawing work); then, once the pictures that
+// drawing shows are in, the first frame in three tasks (its start hooks; its
+// ticks, routines and drawing; its end, which starts the ad providers), and
+// the browser's main loop for the frames after it.
+//
+// The restart's scene load is carried out in parts as well, one part of at
+// most kFramePartSeconds in each animation frame, before the frame that would
+// have done it at once: meanwhile the page shows the last frame and the game
+// stands still; then the frames go on as they would have after the load.
 //
 // URL parameters: ?autoplay=1 lets the autoplay player play (the page's
 // touches are then ignored), &games=N games of it (default 1), &seed=N the
@@ -26,6 +36,8 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,18 +53,28 @@
 
 namespace {
 
+// The longest part of a scene load: in a task of the start-up, and in an
+// animation frame (at 60 frames a second, with room for the browser's work).
+constexpr double kStartPartSeconds = 0.02;
+constexpr double kFramePartSeconds = 0.006;
+
 // Everything the page's program keeps between the browser's calls.
 struct WebState {
   App::StartSettings settings;
   App::Drivers drivers;
   std::unique_ptr<Backends::WebBackend> backend;  // made once the scene is in, before the frames
-  bool scenePrepared = false;    // scene 0 is parsed, to be built in the next task
+  bool dataIn = false;           // the saved data is read in: scene 0 may wake
+  bool loadWaiting = false;      // scene 0 is built and waits for the saved data to wake
   bool sceneLoaded = false;      // scene 0 is in
   bool picturesDecoded = false;  // the page can draw the sprites' pictures
   bool failed = false;           // scene 0 could not load; nothing more happens
   bool looping = false;          // the frames are on their way (FirstFrames)
-  bool framesStarted = false;    // the browser's main loop calls Frame
+  bool framesStarted = false;    // the first frame is on its way, then the browser's main loop calls Frame
   bool autoplayReported = false;
+  float firstFrameDt = 0;        // the first frame's duration, for its three parts
+  double firstFrameMs = 0;       // and their processing so far
+  int loadParts = 0;             // the parts of the scene load under way
+  double longestLoadPart = 0;    // ms of processing of its longest part
 };
 
 WebState& State() {
@@ -76,17 +98,45 @@ void Fail(const std::string& error) {
   slime_web_notify(("error: " + error).c_str());
 }
 
-void Frame() {
+// Carries a requested scene load on for at most `seconds`: true once it is
+// done. A failed load stops the game, as a failed frame does.
+bool LoadPart(double seconds) {
   WebState& web = State();
   const double start = emscripten_get_now();
+  Engine::Result<bool> done = true;
+  if (Engine::Status ran = Engine::Catch([&] { done = Engine::SceneManager::ContinueLoad(seconds); }); !ran)
+    done = Engine::Error{Engine::Explain("the scene load failed", ran.error())};
+  if (!done) {
+    web.failed = true;
+    Fail(done.error().message);
+    return false;
+  }
+  web.loadParts++;
+  web.longestLoadPart = std::max(web.longestLoadPart, emscripten_get_now() - start);
+  if (*done) {
+    slime_web_load_done(web.loadParts, web.longestLoadPart);
+    web.loadParts = 0;
+    web.longestLoadPart = 0;
+  }
+  return *done;
+}
+
+// Runs a part of a frame's work: false (and the game stopped) if it failed.
+bool FrameWork(const std::function<Engine::Status()>& work) {
   Engine::Status frame;
-  if (Engine::Status ran = Engine::Catch([&] { frame = Engine::Runtime::Frame(web.backend.get()); }); !ran)
+  if (Engine::Status ran = Engine::Catch([&] { frame = work(); }); !ran)
     frame = Engine::Error{Engine::Explain("the frame failed", ran.error())};
   if (!frame) {
+    State().failed = true;
     Fail(frame.error().message);
-    emscripten_cancel_main_loop();
-    return;
+    return false;
   }
+  return true;
+}
+
+// After a frame's last part, which took `ms` of processing in all.
+void FrameDone(double ms) {
+  WebState& web = State();
   web.backend->AfterFrame();
   const App::Autoplay* autoplay = web.drivers.autoplay.get();
   if (autoplay && autoplay->Done() && !web.autoplayReported) {
@@ -94,32 +144,72 @@ void Frame() {
     Engine::Log::Info("Autoplay finished " + std::to_string(autoplay->gamesFinished()) + " games");
     slime_web_notify("autoplay-done");
   }
-  slime_web_frame_done(emscripten_get_now() - start);
+  slime_web_frame_done(ms);
+}
+
+void Frame() {
+  WebState& web = State();
+  if (Engine::SceneManager::HasPendingLoad() && !LoadPart(kFramePartSeconds)) {
+    if (web.failed) emscripten_cancel_main_loop();
+    return;  // the page keeps the last frame; the next animation frame goes on
+  }
+  const double start = emscripten_get_now();
+  if (!FrameWork([&] { return Engine::Runtime::Frame(web.backend.get()); })) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  FrameDone(emscripten_get_now() - start);
+}
+
+// The first frame, whose start hooks open the saved files and whose end
+// starts the ad providers, comes in three tasks (Runtime::StepPart); then
+// the browser's main loop runs the frames.
+void FirstFramePart(void* arg) {
+  WebState& web = State();
+  using Part = Engine::Runtime::FramePart;
+  const auto part = static_cast<Part>(reinterpret_cast<intptr_t>(arg));
+  const double start = emscripten_get_now();
+  if (part == Part::Begin) web.firstFrameDt = web.backend->FrameDuration();
+  if (!FrameWork([&] { return Engine::Runtime::StepPart(part, web.firstFrameDt, web.backend.get()); })) return;
+  web.firstFrameMs += emscripten_get_now() - start;
+  if (part != Part::End) {
+    emscripten_async_call(FirstFramePart, reinterpret_cast<void*>(static_cast<intptr_t>(part) + 1), 0);
+    return;
+  }
+  FrameDone(web.firstFrameMs);
+  emscripten_set_main_loop(Frame, 0, 0);
 }
 
 void StartFrames() {
   WebState& web = State();
   if (web.framesStarted) return;
   web.framesStarted = true;
-  emscripten_set_main_loop(Frame, 0, 0);
+  emscripten_async_call(FirstFramePart, reinterpret_cast<void*>(static_cast<intptr_t>(Engine::Runtime::FramePart::Begin)), 0);
 }
 
-// The task before the frames: makes the backend, draws the scene once as it
-// stands, then the browser's main loop takes over, once that drawing has its
-// pictures (slime_web_ready(3)): the game's first frame is the first shown.
+// The two tasks before the frames: the backend made and the backgrounds'
+// canvas drawn; then the scene drawn once as it stands, and the browser's
+// main loop takes over once that drawing has its pictures
+// (slime_web_ready(3)): the game's first frame is the first shown.
 void FirstFrames(void*) {
   WebState& web = State();
-  web.backend = std::make_unique<Backends::WebBackend>("#canvas", !web.drivers.autoplay);
   const bool complete = web.backend->DrawAhead();
   slime_web_notify("ready");
   if (complete) StartFrames();
+}
+
+void MakeBackend(void*) {
+  WebState& web = State();
+  web.backend = std::make_unique<Backends::WebBackend>("#canvas", !web.drivers.autoplay);
+  web.backend->DrawBackdropAhead();
+  emscripten_async_call(FirstFrames, nullptr, 0);
 }
 
 void StartLooping() {
   WebState& web = State();
   if (web.sceneLoaded && web.picturesDecoded && !web.looping) {
     web.looping = true;
-    emscripten_async_call(FirstFrames, nullptr, 0);
+    emscripten_async_call(MakeBackend, nullptr, 0);
   }
 }
 
@@ -133,20 +223,19 @@ void PrepareCipher(void*) {
     (void)Vesk::Cryptography::Decrypt(*sealed);
 }
 
-// The task after main's: registers the types, then the page mounts the
-// saved data and starts decoding the pictures.
-void Prepare(void*) {
-  App::Prepare(State().settings);
-  slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
-  emscripten_async_call(PrepareCipher, nullptr, 0);
-}
-
-// The task after the parse: builds scene 0 (it wakes its objects).
-void BuildScene(void*) {
+// Scene 0's load, a part in each task, its wake-ups held until the saved
+// data is in (slime_web_ready(1)); then the drivers.
+void LoadScene(void*) {
   WebState& web = State();
-  if (Engine::Status started = App::StartGame(web.settings, web.drivers); !started) {
+  if (!LoadPart(kStartPartSeconds)) {
+    if (web.failed) return;
+    if (Engine::SceneManager::WaitingToWake()) web.loadWaiting = true;  // ready(1) goes on with it
+    else emscripten_async_call(LoadScene, nullptr, 0);
+    return;
+  }
+  if (Engine::Status attached = App::AttachDrivers(web.settings, web.drivers); !attached) {
     web.failed = true;
-    Fail(started.error().message);
+    Fail(attached.error().message);
     return;
   }
   web.sceneLoaded = true;
@@ -154,10 +243,33 @@ void BuildScene(void*) {
   StartLooping();
 }
 
+// Scene 0's load begins (its objects wake only once the saved data is in).
+void BeginLoad(void*) {
+  WebState& web = State();
+  slime_web_notify("loading-scene");
+  Engine::SceneManager::HoldWakeUps(!web.dataIn);
+  if (Engine::Status begun = App::BeginGame(web.settings, App::SceneLoad::InParts); !begun) {
+    web.failed = true;
+    Fail(begun.error().message);
+    return;
+  }
+  LoadScene(nullptr);
+}
+
+// The task after main's: registers the types, then the page mounts the
+// saved data and starts decoding the pictures; the cipher's and scene 0's
+// tasks follow meanwhile.
+void Prepare(void*) {
+  App::Prepare(State().settings);
+  slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
+  emscripten_async_call(PrepareCipher, nullptr, 0);
+  emscripten_async_call(BeginLoad, nullptr, 0);
+}
+
 }  // namespace
 
 // The page calls this with 1 once the saved data is read in (the scene may
-// load), with 2 once the bitmaps are decoded (frames may run: the page draws
+// wake), with 2 once the bitmaps are decoded (frames may run: the page draws
 // each vector picture in the scene's order, or at once when a drawing wants
 // it), in either order; and with 3 once the pictures the scene's first
 // drawing lacked are drawn (the frames start).
@@ -168,15 +280,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_ready(int part) {
     return;
   }
   if (part == 2) web.picturesDecoded = true;
-  if (part == 1 && !web.scenePrepared && !web.failed) {
-    slime_web_notify("loading-scene");
-    if (Engine::Status prepared = Engine::SceneManager::Prepare(0); !prepared) {
-      web.failed = true;
-      Fail(prepared.error().message);
-      return;
+  if (part == 1 && !web.dataIn) {
+    web.dataIn = true;
+    Engine::SceneManager::HoldWakeUps(false);
+    if (web.loadWaiting && !web.failed) {
+      web.loadWaiting = false;
+      emscripten_async_call(LoadScene, nullptr, 0);
     }
-    web.scenePrepared = true;
-    emscripten_async_call(BuildScene, nullptr, 0);
   }
   StartLooping();
 }

@@ -122,37 +122,48 @@ bool CanvasRenderer::TextsChanged(const Engine::DrawList& list) const {
   return false;
 }
 
-void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
-  const Engine::Color& bg = list.background;
+// The backgrounds at the bottom of the list: the quads that cover the game area.
+std::size_t CanvasRenderer::BackdropCount(const Engine::DrawList& list) {
+  std::size_t backdrop = 0;
+  if (list.width > 0 && list.height > 0)
+    while (backdrop < list.quads.size() && CoversGame(list.quads[backdrop], list)) ++backdrop;
+  return backdrop;
+}
+
+void CanvasRenderer::DrawBackdrop(const Engine::DrawList& list, const PageLayout& l) {
+  // The backgrounds are drawn once, over the whole canvas (they reach past
+  // the game's frame, and where the canvas reaches further, mirrored copies
+  // of them beside them fill it), and again only when they or the canvas
+  // change.
+  const std::size_t backdrop = BackdropCount(list);
+  if (BackdropDrawn(list, backdrop, l)) return;
   const bool sized = list.width > 0 && list.height > 0;
   const float sx = sized ? l.drawW / static_cast<float>(list.width) : 1;
   const float sy = sized ? l.drawH / static_cast<float>(list.height) : 1;
+  const Engine::Color& bg = list.background;
+  damage_.Forget();
+  quads_.clear();
+  for (std::size_t i = 0; i < backdrop; ++i) AddCovering(list.quads[i], l, sx, sy);
+  const bool complete = slime_web_draw_backdrop(quads_.data(), static_cast<int>(quads_.size() / Web::kQuadFloats), l.canvasWidth,
+                                                l.canvasHeight, bg.r, bg.g, bg.b) != 0;
+  Backdrop& d = backdrop_;
+  d.complete = complete;  // not while a background is still being decoded: again next frame
+  d.quads.assign(list.quads.begin(), list.quads.begin() + static_cast<std::ptrdiff_t>(backdrop));
+  d.ids.clear();
+  d.listWidth = list.width;
+  d.listHeight = list.height;
+  d.background = list.background;
+  d.layout = l;
+  for (std::size_t i = 0; i < backdrop; ++i) d.ids.push_back(IdFor(*list.quads[i].sprite));
+  ++backdrops_;
+}
 
-  // The backgrounds at the bottom of the list are drawn once, over the whole
-  // canvas (they reach past the game's frame, and where the canvas reaches
-  // further, mirrored copies of them beside them fill it), and again only
-  // when they or the canvas change.
-  std::size_t backdrop = 0;
-  if (sized) {
-    while (backdrop < list.quads.size() && CoversGame(list.quads[backdrop], list)) ++backdrop;
-  }
-  if (!BackdropDrawn(list, backdrop, l)) {
-    damage_.Forget();
-    quads_.clear();
-    for (std::size_t i = 0; i < backdrop; ++i) AddCovering(list.quads[i], l, sx, sy);
-    const bool complete = slime_web_draw_backdrop(quads_.data(), static_cast<int>(quads_.size() / Web::kQuadFloats), l.canvasWidth,
-                                                  l.canvasHeight, bg.r, bg.g, bg.b) != 0;
-    Backdrop& d = backdrop_;
-    d.complete = complete;  // not while a background is still being decoded: again next frame
-    d.quads.assign(list.quads.begin(), list.quads.begin() + static_cast<std::ptrdiff_t>(backdrop));
-    d.ids.clear();
-    d.listWidth = list.width;
-    d.listHeight = list.height;
-    d.background = list.background;
-    d.layout = l;
-    for (std::size_t i = 0; i < backdrop; ++i) d.ids.push_back(IdFor(*list.quads[i].sprite));
-    ++backdrops_;
-  }
+void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
+  const bool sized = list.width > 0 && list.height > 0;
+  const float sx = sized ? l.drawW / static_cast<float>(list.width) : 1;
+  const float sy = sized ? l.drawH / static_cast<float>(list.height) : 1;
+  DrawBackdrop(list, l);
+  const std::size_t backdrop = BackdropCount(list);
 
   // Only what changed since the last frame is drawn again: each damaged
   // rectangle gets the backdrop back and the quads (and texts) that meet it.

@@ -39,6 +39,10 @@ namespace Backends {
 class CanvasRenderer {
 public:
   void Draw(const Engine::DrawList& list, const PageLayout& layout);
+  // Only the backgrounds' canvas, if it is not drawn for this list and
+  // layout yet (Draw does it first): the page's first drawing does it in a
+  // task of its own.
+  void DrawBackdrop(const Engine::DrawList& list, const PageLayout& layout);
   // The next frame draws the whole canvas, as if nothing were on it.
   void Forget() { damage_.Forget(); }
   // Frames drawn so far, and how often the backgrounds were drawn.
@@ -60,6 +64,7 @@ private:
     PageLayout layout;  // its canvas size and game area count
   };
   int IdFor(const Engine::Sprite& sprite);
+  static std::size_t BackdropCount(const Engine::DrawList& list);
   // Whether the backgrounds' canvas shows the first `count` quads of the
   // list on this layout (compared in place: nothing is built each frame).
   bool BackdropDrawn(const Engine::DrawList& list, std::size_t count, const PageLayout& layout);

@@ -7,7 +7,9 @@
 #include "platform/backend/web/WebBridge.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Runtime.h"
+#include "platform/engine/SceneManager.h"
 #include "platform/engine/Time.h"
 
 namespace Backends {
@@ -66,6 +68,12 @@ void WebBackend::Present() {
 
 void WebBackend::AfterFrame() { slime_web_storage_sync(0); }
 
+void WebBackend::DrawBackdropAhead() {
+  UpdateLayout();
+  list_.Build();
+  renderer_.DrawBackdrop(list_, layout_);
+}
+
 bool WebBackend::DrawAhead() {
   UpdateLayout();
   list_.Build();
@@ -79,6 +87,10 @@ void WebBackend::RedrawWhole() {
 }
 
 void WebBackend::PageHidden(bool hidden, bool leaving) {
+  // A scene load under way in parts (the restart's) is finished first: the
+  // notifications below must find the whole scene, as after a load at once.
+  if ((hidden != hidden_ || leaving) && Engine::SceneManager::LoadingInParts())
+    if (Engine::Status done = Engine::SceneManager::CarryOutPendingLoad(); !done) Engine::Log::Error(done.error().message);
   if (hidden != hidden_) {
     hidden_ = hidden;
     Engine::Application::NotifyPause(hidden);

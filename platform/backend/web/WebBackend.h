@@ -10,7 +10,8 @@
 // Hiding the page (another tab, the phone's home button) or turning a phone
 // to landscape raises Application::NotifyPause(true), stops the frames,
 // suspends Web Audio and writes the saved data at once; showing it again (or
-// turning back) raises NotifyPause(false) and the game goes on where it was. Leaving the page for good (closing it,
+// turning back) raises NotifyPause(false) and the game goes on where it was;
+// a scene load under way in parts is finished before either. Leaving the page for good (closing it,
 // or navigating away without the browser keeping it) raises
 // Application::NotifyQuit as well, so that what is saved on quit is saved.
 // Frame durations are measured, at most 0.1 s (a stall, or a hidden page,
@@ -51,6 +52,8 @@ public:
   // false when a picture was not drawn yet: the page calls slime_web_ready(3)
   // once it is.
   bool DrawAhead();
+  // The first part of DrawAhead, in a task before it: the backgrounds' canvas.
+  void DrawBackdropAhead();
   // Draws the last frame again on the whole canvas, as if nothing had been
   // on it (the frames draw only what changed; this shows that it is the same).
   void RedrawWhole();

@@ -78,6 +78,9 @@ int slime_web_url_int(const char* name, int fallback);
 // The frame that just ended took `ms` of processing. The page shows the game
 // from the first frame that had all its pictures.
 void slime_web_frame_done(double ms);
+// A scene load is done: it took `parts` parts (tasks or animation frames),
+// the longest `longestMs` of processing.
+void slime_web_load_done(int parts, double longestMs);
 // Tells the page something worth knowing (e.g. "autoplay-done") for scripts driving it.
 void slime_web_notify(const char* what);
 }

@@ -14,8 +14,9 @@
 // regionPixels (the rectangles the frames drew again, and their area), syncs and
 // storagePending (IndexedDB writes done, and whether changes are still on
 // their way), missingFrames (frames shown with a picture not drawn yet),
-// missingPictures{} (which, in how many frames) and picturesReady{} (when
-// each vector picture was drawn).
+// missingPictures{} (which, in how many frames), picturesReady{} (when
+// each vector picture was drawn) and loads[] (each scene load: the parts it
+// was carried out in, and the longest part's ms of processing).
 
 var SlimeWebLibrary = {
   $SlimeWeb__deps: ['$FS', 'malloc', 'free', 'slime_web_sound_decoded'],
@@ -162,7 +163,9 @@ var SlimeWebLibrary = {
         SlimeWeb.longFrames = 0;
         setTimeout(SlimeWeb.toRaster.shift().run, 0);
       }
-      if (room || !SlimeWeb.vectorBusy) SlimeWeb.drawNextVector(true);
+      // In a task of its own: starting one (the art handed to the browser
+      // as a file) is no small job on a slow phone.
+      if (room || !SlimeWeb.vectorBusy) setTimeout(function() { SlimeWeb.drawNextVector(true); }, 0);
     },
 
     drawNextVector: function(afterFrame) {
@@ -518,7 +521,11 @@ var SlimeWebLibrary = {
     frameMissing: false,
     missingNow: {},     // the pictures missing in this frame, by name
     waitingSprites: [], // and their sprites
-    drawQuads: function(ctx, ptr, count) {
+    // `copies`: an upright picture shown at another size than its own is
+    // drawn from a copy made at that size (sized), for pictures drawn again
+    // in frame after frame; the backgrounds' canvas, drawn once, draws them
+    // straight.
+    drawQuads: function(ctx, ptr, count, copies) {
       var f = HEAPF32, sprites = SlimeWeb.sprites, missing = false;
       for (var k = 0, o = ptr >> 2; k < count; k++, o += 13) {
         var s = sprites[f[o] | 0];
@@ -537,12 +544,13 @@ var SlimeWebLibrary = {
         var w = f[o + 7], h = f[o + 8], x = f[o + 5], y = f[o + 6];
         ctx.globalAlpha = a > 1 ? 1 : a;
         if (f[o + 2] === 0 && f[o + 3] === 0 && (w !== image.width || h !== image.height)) {
-          var copy = SlimeWeb.sized(s, image, Math.round(w), Math.round(h));
-          if (copy) {
-            // On whole pixels, so that the copy's pixels are copied.
-            image = copy;
-            w = copy.width;
-            h = copy.height;
+          var copy = copies ? SlimeWeb.sized(s, image, Math.round(w), Math.round(h)) : null;
+          if (copy || !copies) {
+            // On whole pixels, so that the copy's pixels are copied (or the
+            // picture lands where its copy would).
+            if (copy) image = copy;
+            w = Math.round(w);
+            h = Math.round(h);
             x = Math.round(x - w / 2) + w / 2;
             y = Math.round(y - h / 2) + h / 2;
           }
@@ -628,7 +636,7 @@ var SlimeWebLibrary = {
     ctx.fillStyle = 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ')';
     ctx.fillRect(0, 0, w, h);
     ctx.imageSmoothingEnabled = true;
-    var missing = SlimeWeb.drawQuads(ctx, ptr, count), stats = SlimeWeb.stats();
+    var missing = SlimeWeb.drawQuads(ctx, ptr, count, false), stats = SlimeWeb.stats();
     stats.backdrops = (stats.backdrops || 0) + 1;
     return missing ? 0 : 1;
   },
@@ -667,7 +675,7 @@ var SlimeWebLibrary = {
 
   slime_web_draw_quads__deps: ['$SlimeWeb'],
   slime_web_draw_quads: function(ptr, count) {
-    return SlimeWeb.ctx && SlimeWeb.drawQuads(SlimeWeb.ctx, ptr, count) ? 1 : 0;
+    return SlimeWeb.ctx && SlimeWeb.drawQuads(SlimeWeb.ctx, ptr, count, true) ? 1 : 0;
   },
 
   slime_web_draw_text__deps: ['$SlimeWeb'],
@@ -799,6 +807,12 @@ var SlimeWebLibrary = {
       SlimeWeb.paused = false;
       SlimeWeb.updatePause(false);
     }
+  },
+
+  slime_web_load_done__deps: ['$SlimeWeb'],
+  slime_web_load_done: function(parts, longestMs) {
+    var stats = SlimeWeb.stats();
+    (stats.loads = stats.loads || []).push({parts: parts, longestMs: longestMs});
   },
 
   slime_web_notify__deps: ['$SlimeWeb'],
