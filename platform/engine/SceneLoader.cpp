@@ -185,7 +185,6 @@ Status SceneLoader::LoadScene(const std::string& file, const Json& scene) {
   return {};
 }
 
-
 // The text's parts (SceneText), while the parse is under way.
 struct SceneBuild::TextParts {
   SceneText::Parts parts;

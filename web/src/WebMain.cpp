@@ -3,16 +3,17 @@
 // slime.js, which calls main():
 //
 //   main()              log to the console, read the URL's settings; in the
-//                       next task register the types, then let the page
-//                       mount the saved data (IndexedDB) and decode the
-//                       bitmaps, in the background
+//                       next task let the page mount the saved data
+//                       (IndexedDB) and decode the bitmaps, in the
+//                       background, and register the types in the one after
 //   slime_web_ready()   wake scene 0 once the saved data is in, draw it once
 //                       as it stands, and hand the frame to the browser's main
 //                       loop (requestAnimationFrame) once that drawing has its
 //                       pictures; nothing blocks
 //
 // The start-up comes in tasks of its own, with timers in between so that the
-// browser may paint and take input: main; the types; the saved files' key;
+// browser may paint and take input: main; the page's saved data and
+// pictures set going; the types; the saved files' key;
 // scene 0 loaded in parts (read, parsed an object at a time, built and woken a
 // few objects at a time, each part a task of at most kStartPartSeconds; the
 // build goes on while the saved data is on its way, the waking waits for it); the
@@ -55,7 +56,7 @@ namespace {
 
 // The longest part of a scene load: in a task of the start-up, and in an
 // animation frame (at 60 frames a second, with room for the browser's work).
-constexpr double kStartPartSeconds = 0.02;
+constexpr double kStartPartSeconds = 0.012;
 constexpr double kFramePartSeconds = 0.006;
 
 // Everything the page's program keeps between the browser's calls.
@@ -243,7 +244,8 @@ void LoadScene(void*) {
   StartLooping();
 }
 
-// Scene 0's load begins (its objects wake only once the saved data is in).
+// Scene 0's load begins (its objects wake only once the saved data is in);
+// its parts follow in tasks of their own.
 void BeginLoad(void*) {
   WebState& web = State();
   slime_web_notify("loading-scene");
@@ -253,17 +255,22 @@ void BeginLoad(void*) {
     Fail(begun.error().message);
     return;
   }
-  LoadScene(nullptr);
+  emscripten_async_call(LoadScene, nullptr, 0);
 }
 
-// The task after main's: registers the types, then the page mounts the
-// saved data and starts decoding the pictures; the cipher's and scene 0's
-// tasks follow meanwhile.
+// The task after the page's: registers the types; the cipher's and scene
+// 0's tasks follow.
 void Prepare(void*) {
   App::Prepare(State().settings);
-  slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
   emscripten_async_call(PrepareCipher, nullptr, 0);
   emscripten_async_call(BeginLoad, nullptr, 0);
+}
+
+// The task after main's: the page mounts the saved data and starts decoding
+// the pictures, which go on while the types are registered.
+void PreparePage(void*) {
+  slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
+  emscripten_async_call(Prepare, nullptr, 0);
 }
 
 }  // namespace
@@ -303,6 +310,6 @@ int main() {
   web.settings.seed = static_cast<unsigned>(slime_web_url_int("seed", App::kDefaultSeed));
   web.settings.showFps = slime_web_url_int("fps", 0) != 0;
   if (slime_web_url_int("autoplay", 0) != 0) web.settings.autoplayGames = std::max(1, slime_web_url_int("games", 1));
-  emscripten_async_call(Prepare, nullptr, 0);
+  emscripten_async_call(PreparePage, nullptr, 0);
   return 0;
 }
