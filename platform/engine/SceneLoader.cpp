@@ -34,7 +34,13 @@ struct Pending {
 // every object of the file exists for references to name.
 class SceneBuilder {
 public:
-  explicit SceneBuilder(std::string file) : file_(std::move(file)) {}
+  explicit SceneBuilder(std::string file)
+      : file_(std::move(file)), context_{file_, [this](const std::string& id) -> SceneObject* {
+                                           auto it = ids_.find(id);
+                                           return it == ids_.end() ? nullptr : it->second;
+                                         }} {}
+  SceneBuilder(const SceneBuilder&) = delete;
+  SceneBuilder& operator=(const SceneBuilder&) = delete;
 
   Status Create(const Json& j, Transform* parent, std::vector<SceneObject*>& all) {
     Result<std::string> name = CheckEntry(j);
@@ -52,13 +58,9 @@ public:
 
   // Reads the fields of the i-th component made.
   Status Fill(size_t i) {
-    LoadContext ctx{file_, [this](const std::string& id) -> SceneObject* {
-                      auto it = ids_.find(id);
-                      return it == ids_.end() ? nullptr : it->second;
-                    }};
     const Pending& p = pending_[i];
-    Status read =
-        Types::ReadFields(*p.type, ErasePtr(static_cast<Object*>(p.component)), *p.json, ctx, {"type", "enabled"});
+    Status read = Types::ReadFields(*p.type, ErasePtr(static_cast<Object*>(p.component)), *p.json, context_,
+                                    {"type", "enabled"});
     if (!read) return Error{Where(p.object->name) + ", component '" + p.type->name + "', " + read.error().message};
     return {};
   }
@@ -150,6 +152,7 @@ private:
   std::string file_;
   std::map<std::string, SceneObject*> ids_;
   std::vector<Pending> pending_;
+  LoadContext context_;  // the fields' references are looked up among ids_
 };
 
 Result<Json> SceneLoader::Parse(const std::string& file, const std::string& text) {
@@ -210,7 +213,8 @@ Result<bool> SceneBuild::Continue(Clock::time_point deadline) {
       Fail();
       return step.error();
     }
-    if (phase_ == Phase::Done || Clock::now() >= deadline) break;
+    if (phase_ == Phase::Done) break;
+    if (deadline != Clock::time_point::max() && Clock::now() >= deadline) break;
   }
   return phase_ == Phase::Done;
 }

@@ -62,7 +62,6 @@ public:
   [[nodiscard]] Result<bool> Continue(Clock::time_point deadline);
   // The rest at once.
   [[nodiscard]] Result<bool> Finish() { return Continue(Clock::time_point::max()); }
-  bool done() const { return phase_ == Phase::Done; }
   // While held, Continue stops before the first wake-up (the objects made,
   // their fields filled, the scene still building): the page builds before
   // its saved data is in, and wakes once it is.
