@@ -130,13 +130,13 @@ std::size_t CanvasRenderer::BackdropCount(const Engine::DrawList& list) {
   return backdrop;
 }
 
-void CanvasRenderer::DrawBackdrop(const Engine::DrawList& list, const PageLayout& l) {
+std::size_t CanvasRenderer::DrawBackdrop(const Engine::DrawList& list, const PageLayout& l) {
   // The backgrounds are drawn once, over the whole canvas (they reach past
   // the game's frame, and where the canvas reaches further, mirrored copies
   // of them beside them fill it), and again only when they or the canvas
   // change.
   const std::size_t backdrop = BackdropCount(list);
-  if (BackdropDrawn(list, backdrop, l)) return;
+  if (BackdropDrawn(list, backdrop, l)) return backdrop;
   const bool sized = list.width > 0 && list.height > 0;
   const float sx = sized ? l.drawW / static_cast<float>(list.width) : 1;
   const float sy = sized ? l.drawH / static_cast<float>(list.height) : 1;
@@ -156,14 +156,14 @@ void CanvasRenderer::DrawBackdrop(const Engine::DrawList& list, const PageLayout
   d.layout = l;
   for (std::size_t i = 0; i < backdrop; ++i) d.ids.push_back(IdFor(*list.quads[i].sprite));
   ++backdrops_;
+  return backdrop;
 }
 
 void CanvasRenderer::Draw(const Engine::DrawList& list, const PageLayout& l) {
   const bool sized = list.width > 0 && list.height > 0;
   const float sx = sized ? l.drawW / static_cast<float>(list.width) : 1;
   const float sy = sized ? l.drawH / static_cast<float>(list.height) : 1;
-  DrawBackdrop(list, l);
-  const std::size_t backdrop = BackdropCount(list);
+  const std::size_t backdrop = DrawBackdrop(list, l);
 
   // Only what changed since the last frame is drawn again: each damaged
   // rectangle gets the backdrop back and the quads (and texts) that meet it.

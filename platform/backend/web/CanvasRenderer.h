@@ -41,8 +41,9 @@ public:
   void Draw(const Engine::DrawList& list, const PageLayout& layout);
   // Only the backgrounds' canvas, if it is not drawn for this list and
   // layout yet (Draw does it first): the page's first drawing does it in a
-  // task of its own.
-  void DrawBackdrop(const Engine::DrawList& list, const PageLayout& layout);
+  // task of its own. Says how many quads at the list's bottom are the
+  // backgrounds.
+  std::size_t DrawBackdrop(const Engine::DrawList& list, const PageLayout& layout);
   // The next frame draws the whole canvas, as if nothing were on it.
   void Forget() { damage_.Forget(); }
   // Frames drawn so far, and how often the backgrounds were drawn.
