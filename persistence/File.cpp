@@ -59,17 +59,18 @@ Engine::Result<std::string> Unpack(const std::string& bytes, bool encrypt) {
 class KnownBytes {
 public:
   void Remember(const std::string& path, std::string bytes) {
+#ifdef __EMSCRIPTEN__
+    (void)path;  // the page writes every save: nothing to compare with
+    (void)bytes;
+#else
     std::lock_guard lock(mutex_);
     bytes_[path] = std::move(bytes);
+#endif
   }
   bool Matches(const std::string& path, const std::string& bytes) {
     std::lock_guard lock(mutex_);
     auto it = bytes_.find(path);
     return it != bytes_.end() && it->second == bytes;
-  }
-  void Forget(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    bytes_.erase(path);
   }
 
   static KnownBytes& Get() {
@@ -114,7 +115,6 @@ Engine::Status WriteFile(const std::string& path, const TextWriter& writer, bool
   Engine::Result<std::string> bytes = Pack(*text, encrypt);
   if (!bytes) return Engine::Error{path + ": " + bytes.error().message};
   if (Unchanged(path, *bytes)) return {};
-  KnownBytes::Get().Forget(path);
   Engine::Status written = Engine::Files::WriteAtomic(path, *bytes);
   if (written) KnownBytes::Get().Remember(path, std::move(*bytes));
   return written;
