@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Transform.h"
@@ -41,20 +41,33 @@ bool ParseTarget(const std::string& s, ScriptTarget& t) {
   return true;
 }
 
+// The words of a line, split at white space as the C locale knows it.
+std::vector<std::string> Words(std::string_view line) {
+  auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && space(line[i])) ++i;
+    size_t from = i;
+    while (i < line.size() && !space(line[i])) ++i;
+    if (i > from) words.emplace_back(line.substr(from, i - from));
+  }
+  return words;
+}
+
 }  // namespace
 
 Engine::Result<InputScript> InputScript::Parse(const std::string& file, const std::string& text) {
   InputScript out;
   out.file_ = file;
-  std::istringstream in(text);
-  std::string raw;
   int lineNo = 0;
-  while (std::getline(in, raw)) {
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string raw = text.substr(at, end - at);
+    at = end + 1;
     ++lineNo;
-    std::string line = raw.substr(0, raw.find('#'));
-    std::istringstream ls(line);
-    std::vector<std::string> w;
-    for (std::string word; ls >> word;) w.push_back(word);
+    std::vector<std::string> w = Words(std::string_view(raw).substr(0, raw.find('#')));
     if (w.empty()) continue;
     ScriptStep s;
     s.line = lineNo;

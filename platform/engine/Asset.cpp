@@ -1,10 +1,8 @@
 #include "platform/engine/Asset.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/base/ProcessStatics.h"
 #include "platform/engine/AssetFolder.h"
+#include "platform/os/ReadOnlyFile.h"
 
 namespace Engine {
 
@@ -21,14 +19,14 @@ std::string Assets::FullPath(const std::string& relative) {
 }
 
 Result<std::string> Assets::ReadText(const std::string& relative) {
-  std::ifstream in(FullPath(relative), std::ios::binary);
-  if (!in) {
+  ReadOnlyFile in(FullPath(relative));
+  std::optional<std::string> text;
+  if (in) text = in.ReadAll();
+  if (!text) {
     if (!relative.empty() && relative[0] == '/') return Error{relative + ": file not found"};
     return Error{relative + ": file not found in the asset folder " + Root()};
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return *std::move(text);
 }
 
 std::string Assets::NameOf(const std::string& path) {

@@ -1,9 +1,9 @@
 #include "platform/engine/AudioClip.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "platform/engine/Log.h"
+#include "platform/os/ReadOnlyFile.h"
 
 namespace Engine {
 namespace {
@@ -59,27 +59,17 @@ Result<WavLayout> ParseWav(const std::string& what, size_t total, const Read& re
 // until the samples are first asked for.
 Result<std::unique_ptr<AudioClip>> AudioClip::LoadFromFile(const std::string& path) {
   const std::string full = Assets::FullPath(path);
-  std::ifstream in(full, std::ios::binary);
+  ReadOnlyFile in(full);
   if (!in) return Error{path + ": sound file not found"};
   uint8_t head[4096];
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  const size_t inHead = static_cast<size_t>(in.gcount());
-  size_t size = inHead;
-  if (inHead == sizeof head) {
-    in.clear();
-    in.seekg(0, std::ios::end);
-    const std::streamoff end = in.tellg();
-    size = end > 0 ? static_cast<size_t>(end) : 0;
-  }
+  const size_t inHead = in.ReadAt(0, head, sizeof head);
+  const size_t size = inHead == sizeof head ? in.Size() : inHead;
   auto read = [&](size_t offset, size_t n, uint8_t* out) {
     if (offset <= inHead && n <= inHead - offset) {
       std::memcpy(out, head + offset, n);
       return true;
     }
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-    return in.gcount() == static_cast<std::streamsize>(n);
+    return in.ReadAt(offset, out, n) == n;
   };
   Result<WavLayout> layout = ParseWav(path, size, read);
   if (!layout) return layout.error();
@@ -115,13 +105,9 @@ void AudioClip::Take(const Layout& layout) {
 }
 
 bool AudioClip::ReadPcm() const {
-  std::ifstream in(file_, std::ios::binary);
+  ReadOnlyFile in(file_);
   pcm_.resize(frames_ * FrameBytes());
-  if (in) {
-    in.seekg(static_cast<std::streamoff>(dataOffset_));
-    in.read(reinterpret_cast<char*>(pcm_.data()), static_cast<std::streamsize>(pcm_.size()));
-  }
-  if (in && in.gcount() == static_cast<std::streamsize>(pcm_.size())) return true;
+  if (in && in.ReadAt(dataOffset_, pcm_.data(), pcm_.size()) == pcm_.size()) return true;
   std::vector<uint8_t>().swap(pcm_);
   return false;
 }

@@ -1,8 +1,7 @@
 #include "platform/engine/Sprite.h"
 
-#include <fstream>
-
 #include "platform/engine/Log.h"
+#include "platform/os/ReadOnlyFile.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -17,12 +16,12 @@ namespace Engine {
 Result<std::unique_ptr<Sprite>> Sprite::LoadFromFile(const std::string& path) {
   std::string full = Assets::FullPath(path);
   int w = 0, h = 0, comp = 0;
-  std::ifstream in(full, std::ios::binary);
+  ReadOnlyFile in(full);
   if (!in) return Error{path + ": image file not found"};
   char head[4096];
-  in.read(head, sizeof head);
-  int ok = stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(head), static_cast<int>(in.gcount()), &w, &h, &comp);
-  if (!ok && in.gcount() == static_cast<std::streamsize>(sizeof head)) {
+  const size_t got = in.ReadAt(0, head, sizeof head);
+  int ok = stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(head), static_cast<int>(got), &w, &h, &comp);
+  if (!ok && got == sizeof head) {
     FILE* f = std::fopen(full.c_str(), "rb");
     ok = f && stbi_info_from_file(f, &w, &h, &comp);
     if (f) std::fclose(f);
