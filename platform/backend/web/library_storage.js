@@ -354,18 +354,20 @@ var SlimeStorageLibrary = {
       // on a new one. While the browser is still clearing the site's data it
       // may close or refuse the new connection too, so a few more tries
       // follow, each after a longer pause.
-      var retry = function(db, error) {
+      // A connection the browser gave up on is not reopened at once: it is
+      // still closing it.
+      var retry = function(db, error, paused) {
         if (db) s.lost(db);
         if (attempt >= s.reopenTries) {
           finish(error);
           return;
         }
         s.stats.storageReopened = (s.stats.storageReopened || 0) + 1;
-        if (!attempt) {
+        if (!attempt && !paused) {
           s.write(change, strict, 1);
           return;
         }
-        setTimeout(function() { s.write(change, strict, attempt + 1); }, s.reopenPauseMs << (attempt - 1));
+        setTimeout(function() { s.write(change, strict, attempt + 1); }, s.reopenPauseMs << Math.max(0, attempt - 1));
       };
       s.connect().then(function(db) {
         var tx;
@@ -383,12 +385,33 @@ var SlimeStorageLibrary = {
           retry(db, e);
           return;
         }
-        tx.oncomplete = function() { finish(null); };
+        // A write the browser never settles (seen on a connection it closes
+        // by force while it clears the site's data) is given up after
+        // abandonMs and written again on a new connection.
+        var settled = false;
+        var watchdog = setTimeout(function() {
+          if (settled) return;
+          settled = true;
+          try { db.close(); } catch (e) { /* closed already */ }
+          retry(db, new Error('the write did not answer'), true);
+        }, s.abandonMs);
+        var settle = function() {
+          if (settled) return false;
+          settled = true;
+          clearTimeout(watchdog);
+          return true;
+        };
+        tx.oncomplete = function() { if (settle()) finish(null); };
         tx.onerror = function(e) { e.preventDefault(); };
         tx.onabort = function() {
+          if (!settle()) return;
           var error = tx.error || new Error('the write was cut off');
-          // Aborted because the connection closed: no fault of the data.
-          if (!tx.error || tx.error.name === 'AbortError' || s.db !== db) retry(db, error);
+          // Aborted because the connection closed, or given up by the
+          // browser for a reason of its own (UnknownError: a connection it
+          // closes by force while it clears the site's data): no fault of
+          // the data.
+          var givenUp = !!tx.error && tx.error.name === 'UnknownError';
+          if (!tx.error || tx.error.name === 'AbortError' || givenUp || s.db !== db) retry(db, error, givenUp);
           else finish(error);
         };
       }, function(e) {
