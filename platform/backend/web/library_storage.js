@@ -385,26 +385,9 @@ var SlimeStorageLibrary = {
           retry(db, e);
           return;
         }
-        // A write the browser never settles (seen on a connection it closes
-        // by force while it clears the site's data) is given up after
-        // abandonMs and written again on a new connection.
-        var settled = false;
-        var watchdog = setTimeout(function() {
-          if (settled) return;
-          settled = true;
-          try { db.close(); } catch (e) { /* closed already */ }
-          retry(db, new Error('the write did not answer'), true);
-        }, s.abandonMs);
-        var settle = function() {
-          if (settled) return false;
-          settled = true;
-          clearTimeout(watchdog);
-          return true;
-        };
-        tx.oncomplete = function() { if (settle()) finish(null); };
+        tx.oncomplete = function() { finish(null); };
         tx.onerror = function(e) { e.preventDefault(); };
         tx.onabort = function() {
-          if (!settle()) return;
           var error = tx.error || new Error('the write was cut off');
           // Aborted because the connection closed, or given up by the
           // browser for a reason of its own (UnknownError: a connection it
