@@ -78,9 +78,12 @@ var SlimeWebLibrary = {
     // scene shows them (its first frame's first), and they are drawn in that
     // order from the moment the script runs: one at a time, in tasks of
     // their own while the program is on its way, in idle moments during its
-    // start-up, then one started right after each frame whose work left room
-    // for it (pictureBudgetMs; a few on their way at once, and always one),
-    // so that the browser turns each into pixels between two frames. A
+    // start-up, then, once the frames run, one step at a time after a frame
+    // whose work left room for it (pictureBudgetMs): a picture is started
+    // (the browser then reads the art, in the same gap between two frames)
+    // after one frame and turned into pixels after another, and the next is
+    // started only once it is done, so that no gap between two frames holds
+    // more than one of these steps. A
     // picture a drawing is waiting for goes first and at once. So each is
     // ready well before the game's steps show it, and the game never waits
     // for one (a frame without it draws without it, and is counted in
@@ -91,12 +94,11 @@ var SlimeWebLibrary = {
     vectorBusy: 0,      // how many are being drawn
     programRuns: false, // the program has begun its start-up: pictures wait for idle moments
     framesRun: false,   // the frames have begun: pictures go after them
-    pictureBudgetMs: 8, // a frame whose work took longer starts no picture
-    picturesAtOnce: 3,  // on their way at the same time once the frames run
+    pictureBudgetMs: 8, // a frame whose work took longer starts no picture step
     // Once the frames run, a picture that has loaded waits here to be turned
     // into pixels (the costly step, 30-60 ms on a slow phone): in a task of
-    // its own after a frame whose work left room, one per frame at most;
-    // after longFramesMost frames in a row without room, one all the same.
+    // its own after a frame whose work left room. After longFramesMost
+    // frames in a row without room, the next step goes all the same.
     toRaster: [],       // {name, run}, the first loaded first
     longFrames: 0,
     longFramesMost: 30,
@@ -153,24 +155,29 @@ var SlimeWebLibrary = {
       }
     },
 
-    // Called when a frame is done, with the milliseconds of its work: one
-    // more picture on its way, if the frame left room for it (or none is).
+    // Called when a frame is done, with the milliseconds of its work: the
+    // next step of the pictures, if the frame left room for it: the waiting
+    // picture turned into pixels, or else the next one started once none is
+    // on its way.
     vectorsAfterFrame: function(ms) {
       SlimeWeb.framesRun = true;
       var room = ms <= SlimeWeb.pictureBudgetMs;
       SlimeWeb.longFrames = room ? 0 : SlimeWeb.longFrames + 1;
-      if (SlimeWeb.toRaster.length && (room || SlimeWeb.longFrames >= SlimeWeb.longFramesMost)) {
+      if (!room && SlimeWeb.longFrames < SlimeWeb.longFramesMost) return;
+      if (SlimeWeb.toRaster.length) {
         SlimeWeb.longFrames = 0;
         setTimeout(SlimeWeb.toRaster.shift().run, 0);
+      } else if (!SlimeWeb.vectorBusy && SlimeWeb.vectorQueue.length) {
+        SlimeWeb.longFrames = 0;
+        // In a task of its own: starting one (the art handed to the browser
+        // as a file) is no small job on a slow phone.
+        setTimeout(SlimeWeb.drawNextVector, 0);
       }
-      // In a task of its own: starting one (the art handed to the browser
-      // as a file) is no small job on a slow phone.
-      if (room || !SlimeWeb.vectorBusy) setTimeout(function() { SlimeWeb.drawNextVector(true); }, 0);
     },
 
-    drawNextVector: function(afterFrame) {
+    drawNextVector: function() {
       var q = SlimeWeb.vectorQueue;
-      var most = q.length && SlimeWeb.vectorTable[q[0]].wanted ? 4 : afterFrame === true ? SlimeWeb.picturesAtOnce : 1;
+      var most = q.length && SlimeWeb.vectorTable[q[0]].wanted ? 4 : 1;
       if (!q.length || SlimeWeb.vectorBusy >= most) return;
       var name = q.shift(), v = SlimeWeb.vectorTable[name];
       SlimeWeb.vectorBusy++;
