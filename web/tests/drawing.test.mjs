@@ -63,3 +63,52 @@ test('a frame drawn in parts shows what the whole frame drawn at once shows', { 
     await phone.page.context().close();
   }
 });
+
+// A large turned picture shown at twice its size or more (the flash, growing
+// over the screen) is drawn at half the canvas's resolution and copied up:
+// it must land where, and look as, the picture drawn straight does (a soft
+// glow: within a few levels), and a frame drawn in parts must still show
+// what the whole frame shows.
+test('a large turned picture drawn at half resolution shows what it shows drawn straight', { timeout: 300000 }, async () => {
+  const phone = await openPhone(env.browser, env.site.url + '/?autoplay=1');
+  try {
+    await phone.waitForEvent('ready');
+    await phone.page.evaluate(() => {
+      const drawHalf = SlimeWeb.drawHalf;
+      SlimeWeb.drawHalf = function () {
+        const drawn = drawHalf.apply(this, arguments);
+        if (drawn) window.halfDrawn = true;
+        return drawn;
+      };
+    });
+    await phone.waitUntil(() => window.halfDrawn === true, null, 240000);
+    const r = await phone.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const ctx = canvas.getContext('2d');
+      const pixels = () => ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+      const redraw = () => Module.ccall('slime_redraw_whole', null, [], []);
+      const shown = pixels();
+      redraw();
+      const half = pixels();
+      const least = SlimeWeb.halfLeast;
+      SlimeWeb.halfLeast = Infinity;
+      redraw();
+      const straight = pixels();
+      SlimeWeb.halfLeast = least;
+      redraw();
+      let inParts = 0, far = 0, most = 0;
+      for (let i = 0; i < half.length; i += 4) {
+        if (shown[i] !== half[i] || shown[i + 1] !== half[i + 1] || shown[i + 2] !== half[i + 2]) inParts++;
+        const d = Math.max(Math.abs(half[i] - straight[i]), Math.abs(half[i + 1] - straight[i + 1]), Math.abs(half[i + 2] - straight[i + 2]));
+        if (d > 6) far++;
+        most = Math.max(most, d);
+      }
+      return { inParts, far, most, pixels: half.length / 4 };
+    });
+    assert.equal(r.inParts, 0, `${r.inParts} of ${r.pixels} pixels differ from the whole frame`);
+    assert.ok(r.far <= r.pixels * 0.001, `${r.far} of ${r.pixels} pixels differ from the picture drawn straight by more than 6 levels (at most ${r.most})`);
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.page.context().close();
+  }
+});

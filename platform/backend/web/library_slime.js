@@ -562,10 +562,54 @@ var SlimeWebLibrary = {
             y = Math.round(y - h / 2) + h / 2;
           }
         }
+        if (copies && (f[o + 2] !== 0 || f[o + 3] !== 0) && SlimeWeb.drawHalf(ctx, image, f, o, x, y, w, h)) continue;
         ctx.setTransform(f[o + 1], f[o + 2], f[o + 3], f[o + 4], x, y);
         ctx.drawImage(image, -w / 2, -h / 2, w, h);
       }
       return missing;
+    },
+
+    // A turned picture shown at twice its own size or more, over a large
+    // area (a flash growing over the screen): resampling it turned costs
+    // the most of anything the canvas draws on a slow phone, for detail the
+    // picture does not have. It is drawn turned at half the canvas's
+    // resolution (its pixels at even canvas pixels, the same in whatever
+    // part of the frame is drawn), and that copied up two to one: a quarter
+    // of the resampling. Returns false for a quad to draw straight.
+    halfLeast: 256 * 256,  // canvas pixels the quad's bounds must cover
+    half: null,            // the canvas it is drawn on: half the page canvas's size
+    drawHalf: function(ctx, image, f, o, x, y, w, h) {
+      var a = f[o + 1], b = f[o + 2], c = f[o + 3], d = f[o + 4];
+      if (!(w >= 2 * image.width && h >= 2 * image.height)) return false;
+      var canvas = SlimeWeb.canvas;
+      var ex = Math.abs(a) * w / 2 + Math.abs(c) * h / 2, ey = Math.abs(b) * w / 2 + Math.abs(d) * h / 2;
+      var x0 = Math.max(0, Math.floor((x - ex) / 2) * 2), y0 = Math.max(0, Math.floor((y - ey) / 2) * 2);
+      var x1 = Math.min(canvas.width + canvas.width % 2, Math.ceil((x + ex) / 2) * 2);
+      var y1 = Math.min(canvas.height + canvas.height % 2, Math.ceil((y + ey) / 2) * 2);
+      if (!(x1 > x0 && y1 > y0) || (x1 - x0) * (y1 - y0) < SlimeWeb.halfLeast) return false;
+      var half = SlimeWeb.half || (SlimeWeb.half = document.createElement('canvas'));
+      var hw = (canvas.width + 1) >> 1, hh = (canvas.height + 1) >> 1;
+      if (half.width !== hw || half.height !== hh) {
+        half.width = hw;
+        half.height = hh;
+      }
+      var hx = half.getContext('2d'), sw = (x1 - x0) / 2, sh = (y1 - y0) / 2;
+      hx.setTransform(1, 0, 0, 1, 0, 0);
+      hx.globalAlpha = 1;
+      hx.clearRect(0, 0, sw, sh);
+      hx.beginPath();
+      hx.rect(0, 0, sw, sh);
+      hx.save();
+      hx.clip();
+      hx.imageSmoothingEnabled = true;
+      hx.setTransform(a / 2, b / 2, c / 2, d / 2, (x - x0) / 2, (y - y0) / 2);
+      hx.drawImage(image, -w / 2, -h / 2, w, h);
+      hx.restore();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.imageSmoothingEnabled = false;
+      ctx.drawImage(half, 0, 0, sw, sh, x0, y0, sw * 2, sh * 2);
+      ctx.imageSmoothingEnabled = true;
+      return true;
     },
 
   },
