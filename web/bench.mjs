@@ -18,11 +18,14 @@
 //     during the start (navigation to first frame) and during play; the
 //     frames drawn with a picture missing, and which pictures
 //
-//   node bench.mjs [--runs N] [--games N] [--json FILE] [--profile FILE]
+//   node bench.mjs [--runs N] [--games N] [--json FILE] [--profile FILE] [--trace FILE]
 //
 // --runs: slow-4G loads (default 5); --games: games by touch, each in a
 // fresh page (default 3); --profile: a CPU profile of the first game's play
-// (.cpuprofile, for the browser's developer tools).
+// (.cpuprofile, for the browser's developer tools); --trace: a trace of the
+// first game's play (for the browser's developer tools' performance panel),
+// and a list of its frames over 33.4 ms with the main thread's tasks in each
+// (tests/slowframes.mjs). Either slows the first game a little.
 //
 // Goals: fetched at most 400 KB with brotli; first frame at most 1 s (2 s
 // on slow 4G with the CPU slowed, and no task over 50 ms from the first
@@ -36,6 +39,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { launchChromium, openPhone, serveSite, siteBuild, siteDir } from './tests/support.mjs';
+import { slowFrames, startTrace } from './tests/slowframes.mjs';
 import { playOneGame } from './tests/touchplay.mjs';
 
 const args = process.argv.slice(2);
@@ -47,6 +51,7 @@ const runs = Math.max(1, Number(option('--runs', 5)));
 const games = Math.max(1, Number(option('--games', 3)));
 const jsonOut = option('--json', null);
 const profileOut = option('--profile', null);
+const traceOut = option('--trace', null);
 
 const goals = {
   brotliBytes: 400 * 1024,
@@ -142,7 +147,7 @@ async function slowStart(browser, url) {
 }
 
 // One whole game by touch on the slow phone, in a fresh page.
-async function slowGame(browser, url, profile) {
+async function slowGame(browser, url, profile, traceFile) {
   const phone = await openPhone(browser, url, { viewport: slowPhone, init: watchPage, setup: throttle(false) });
   await phone.waitForEvent('ready', 60000);
   await phone.waitShown('Water', { touchable: true });
@@ -151,9 +156,16 @@ async function slowGame(browser, url, profile) {
     await phone.cdp.send('Profiler.setSamplingInterval', { interval: 200 });
     await phone.cdp.send('Profiler.start');
   }
+  const trace = traceFile ? await startTrace(phone.cdp) : null;
   const from = await phone.page.evaluate(() => performance.now());
   const done = await playOneGame(phone);
   const to = await phone.page.evaluate(() => performance.now());
+  let slow = null;
+  if (trace) {
+    const events = await trace.stop();
+    fs.writeFileSync(traceFile, JSON.stringify({ traceEvents: events }));
+    slow = slowFrames(events, goals.intervalP99Ms);
+  }
   if (profile) {
     const { profile: p } = await phone.cdp.send('Profiler.stop');
     fs.writeFileSync(profile, JSON.stringify(p));
@@ -191,6 +203,7 @@ async function slowGame(browser, url, profile) {
     playTasksMs: tasksIn(r.tasks, from, to),
     missingFrames: r.missingFrames,
     missingPictures: r.missingPictures,
+    slowFrames: slow,
     errors,
   };
 }
@@ -213,7 +226,7 @@ try {
   for (let i = 0; i < runs; i++) slowStarts.push(await slowStart(browser, site.url + '/'));
 
   const played = [];
-  for (let i = 0; i < games; i++) played.push(await slowGame(browser, site.url + '/', i === 0 ? profileOut : null));
+  for (let i = 0; i < games; i++) played.push(await slowGame(browser, site.url + '/', i === 0 ? profileOut : null, i === 0 ? traceOut : null));
 
   const med = (f) => median(played.map(f));
   result = {
@@ -270,6 +283,11 @@ console.log(`  frames drawn with a picture missing: ${p.missingFrames} (${p.game
 if (result.errors.length) console.log('errors on the page:\n  ' + result.errors.join('\n  '));
 if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(result, null, 2) + '\n');
 if (profileOut) console.log(`CPU profile of the first game: ${profileOut}`);
+if (traceOut) {
+  const slow = p.games[0].slowFrames;
+  console.log(`trace of the first game: ${traceOut}; its ${slow.length} frame(s) over ${goals.intervalP99Ms} ms (ms into play, gap: the main thread's tasks in it, ms):`);
+  for (const f of slow) console.log(`  ${f.atMs.toFixed(0)}, ${f.gapMs.toFixed(1)}: ${f.tasks.join('; ')}`);
+}
 
 const met = brotliBytes <= goals.brotliBytes && ff.warmMedian <= goals.firstFrameMs &&
   sf.firstFrameMedianMs <= goals.slowFirstFrameMs && sf.longestTaskMedianMs <= goals.startTaskMs &&
