@@ -135,7 +135,7 @@ bool Animator::FireEvents(size_t layer, float from, float to, bool includeFrom) 
       const MethodInfo* m = type ? type->FindMethod(e.method) : nullptr;
       if (!m) continue;
       received = true;
-      m->call(ErasePtr(static_cast<Object*>(c)), e.arg);
+      m->Call(ErasePtr(static_cast<Object*>(c)), e.arg);
     }
     if (!received) Log::Error("'" + o->name + "' AnimationEvent '" + e.method + "' has no receiver!");
     if (!isActiveAndEnabled()) return false;

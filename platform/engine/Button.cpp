@@ -35,7 +35,7 @@ void Button::Click() {
     const TypeInfo* type = Types::Of(*c);
     const MethodInfo* m = type ? type->FindMethod(method) : nullptr;
     if (m && !m->takesFloat) {
-      m->call(ErasePtr(static_cast<Object*>(c)), 0);
+      m->Call(ErasePtr(static_cast<Object*>(c)), 0);
       return;
     }
   }

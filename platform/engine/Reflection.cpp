@@ -73,7 +73,7 @@ void Types::ReleaseSceneRefs(Object& o) {
   // Each class's own fields, up the bases: no list of them all is needed.
   for (const TypeInfo* type = Of(o); type; type = type->base)
     for (const FieldInfo& f : type->fields)
-      if (f.release) f.release(ErasePtr(&o));
+      f.Release(ErasePtr(&o));
 }
 
 Status Types::Check() {
@@ -108,14 +108,14 @@ Status Types::ReadFields(const TypeInfo& type, void* owner, const Json& json, Lo
     if (skipped) continue;
     const FieldInfo* f = type.FindField(key);
     if (!f) return Error{"field '" + key + "': no such field on " + type.name};
-    if (Status read = f->read(owner, value, ctx); !read) return Error{"field '" + key + "': " + read.error().message};
+    if (Status read = f->Read(owner, value, ctx); !read) return Error{"field '" + key + "': " + read.error().message};
   }
   return {};
 }
 
 Json Types::WriteFields(const TypeInfo& type, const void* owner) {
   Json out = Json::object();
-  for (const FieldInfo* f : type.AllFields()) out[f->name] = f->write(owner);
+  for (const FieldInfo* f : type.AllFields()) out[f->name] = f->Write(owner);
   return out;
 }
 
@@ -173,7 +173,7 @@ Status Codec<Color>::Read(const Json& j, Color& v, LoadContext&) {
 Result<SceneObject*> ResolveSceneObject(const Json& j, LoadContext& ctx) {
   if (!j.is_string()) return TypeError("an object id", j);
   std::string id = j.get<std::string>();
-  SceneObject* found = ctx.findObject ? ctx.findObject(id) : nullptr;
+  SceneObject* found = ctx.FindObject(id);
   if (!found) return Error{"refers to object '" + id + "', which is not there"};
   return found;
 }

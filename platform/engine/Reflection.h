@@ -23,7 +23,8 @@
 // references to scene objects and components (by object id) and assets (by
 // path under assets/).
 
-#include <functional>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -44,35 +45,99 @@ class SceneObject;
 class Component;
 
 // Where a value being read comes from, for error messages and references.
+// A reader that knows scene objects by id sets `findObject` (a plain
+// function, handed `finder` back) to look them up; with none, every
+// reference to an object is an error.
 struct LoadContext {
   std::string file;
-  std::function<SceneObject*(const std::string& id)> findObject;
+  SceneObject* (*findObject)(const void* finder, const std::string& id) = nullptr;
+  const void* finder = nullptr;
+
+  // The object of that id, or null if there is none (or nobody to ask).
+  SceneObject* FindObject(const std::string& id) const { return findObject ? findObject(finder, id) : nullptr; }
 };
 
-struct FieldInfo {
+// A pointer to a member (a field or a method) of some class, kept without
+// its type: the one place that stores it (TypeBuilder) and the functions it
+// hands it to agree on the type. Member pointers are trivially copyable, so
+// a copy of their bytes is the pointer.
+class ErasedMember {
+public:
+  template <class M>
+  static ErasedMember Of(M member) {
+    static_assert(std::is_member_pointer_v<M> && std::is_trivially_copyable_v<M>);
+    static_assert(sizeof(M) <= kSize);
+    ErasedMember e;
+    std::memcpy(e.bytes_, &member, sizeof(M));
+    return e;
+  }
+  template <class M>
+  M As() const {
+    M member;
+    std::memcpy(&member, bytes_, sizeof(M));
+    return member;
+  }
+
+private:
+  static constexpr size_t kSize = 2 * sizeof(void*) + sizeof(std::ptrdiff_t);
+  unsigned char bytes_[kSize] = {};  // copied in and out whole, so needing no alignment
+};
+
+class FieldInfo {
+public:
+  using ReadFn = Status (*)(const ErasedMember&, void* owner, const Json& value, LoadContext& ctx);
+  using WriteFn = Json (*)(const ErasedMember&, const void* owner);
+  using ReleaseFn = void (*)(const ErasedMember&, void* owner);
+
+  // `release` is null for a field that refers to nothing in the scene.
+  FieldInfo(std::string name, ErasedMember member, ReadFn read, WriteFn write, ReleaseFn release)
+      : name(std::move(name)), member_(member), read_(read), write_(write), release_(release) {}
+
   std::string name;
+
   // Nothing on success, else an Error saying what is wrong with the value.
-  std::function<Status(void* owner, const Json& value, LoadContext& ctx)> read;
-  std::function<Json(const void* owner)> write;
-  // Clears what the field refers to in the scene (objects and components,
-  // alone or in lists); empty for fields that refer to nothing there.
-  std::function<void(void* owner)> release;
+  Status Read(void* owner, const Json& value, LoadContext& ctx) const { return read_(member_, owner, value, ctx); }
+  Json Write(const void* owner) const { return write_(member_, owner); }
+  // Whether the field refers to something in the scene (objects and
+  // components, alone or in lists), which Release clears.
+  bool RefersIntoScene() const { return release_ != nullptr; }
+  void Release(void* owner) const {
+    if (release_) release_(member_, owner);
+  }
+
+private:
+  ErasedMember member_;
+  ReadFn read_;
+  WriteFn write_;
+  ReleaseFn release_;
 };
 
-struct MethodInfo {
+class MethodInfo {
+public:
+  using CallFn = void (*)(const ErasedMember&, void* owner, float arg);
+
+  MethodInfo(std::string name, bool takesFloat, ErasedMember member, CallFn call)
+      : name(std::move(name)), takesFloat(takesFloat), member_(member), call_(call) {}
+
   std::string name;
   bool takesFloat = false;
-  std::function<void(void* owner, float arg)> call;
+
+  // Calls the method on `owner`; `arg` is passed only to a method that takes a float.
+  void Call(void* owner, float arg) const { call_(member_, owner, arg); }
+
+private:
+  ErasedMember member_;
+  CallFn call_;
 };
 
 class TypeInfo {
 public:
   std::string name;
-  std::string baseName;           // as given at registration; empty for none
+  std::string baseName;            // as given at registration; empty for none
   const TypeInfo* base = nullptr;  // null when there is none, or it was not registered first
   bool isComponent = false;
-  std::function<std::unique_ptr<Object>()> create;  // empty for abstract types and records
-  std::vector<FieldInfo> fields;                    // own fields only
+  std::unique_ptr<Object> (*create)() = nullptr;  // null for abstract types and records
+  std::vector<FieldInfo> fields;                  // own fields only
   std::vector<MethodInfo> methods;
 
   // Base fields first, then own, each in declaration order.
@@ -146,6 +211,37 @@ struct SceneRefs {
   static constexpr bool held = false;
 };
 
+// The class whose members a field's or method's functions are made for:
+// Object for a member of any class derived from it, so that one function
+// serves a field type (or a method's shape) in every class, else the class
+// `T` being described (records and the like).
+template <class T, class C>
+using MemberRoot = std::conditional_t<std::is_base_of_v<Object, C>, Object, T>;
+
+// The functions a FieldInfo is given for a field of type F in members of R.
+template <class R, class F>
+struct FieldAccess {
+  using Member = F R::*;
+  static Status Read(const ErasedMember& m, void* owner, const Json& value, LoadContext& ctx) {
+    return Codec<F>::Read(value, UnerasePtr<R>(owner)->*m.As<Member>(), ctx);
+  }
+  static Json Write(const ErasedMember& m, const void* owner) {
+    return Codec<F>::Write(UnerasePtr<R>(owner)->*m.As<Member>());
+  }
+  static void Release(const ErasedMember& m, void* owner) {
+    SceneRefs<F>::Release(UnerasePtr<R>(owner)->*m.As<Member>());
+  }
+};
+
+// The functions a MethodInfo is given for a method of R.
+template <class R>
+struct MethodAccess {
+  static void CallPlain(const ErasedMember& m, void* owner, float) { (UnerasePtr<R>(owner)->*m.As<void (R::*)()>())(); }
+  static void CallFloat(const ErasedMember& m, void* owner, float a) {
+    (UnerasePtr<R>(owner)->*m.As<void (R::*)(float)>())(a);
+  }
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -154,26 +250,29 @@ public:
   template <class C, class F>
   TypeBuilder& Field(const std::string& name, F C::*member) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
-    FieldInfo f;
-    f.name = name;
-    f.read = [member](void* owner, const Json& value, LoadContext& ctx) {
-      return Codec<F>::Read(value, UnerasePtr<T>(owner)->*member, ctx);
-    };
-    f.write = [member](const void* owner) { return Codec<F>::Write(UnerasePtr<T>(owner)->*member); };
-    if constexpr (SceneRefs<F>::held)
-      f.release = [member](void* owner) { SceneRefs<F>::Release(UnerasePtr<T>(owner)->*member); };
-    info_.fields.push_back(std::move(f));
+    using R = MemberRoot<T, C>;
+    using Access = FieldAccess<R, F>;
+    // A member of C is one of its base R too, and is only ever reached
+    // through an R that is in fact a T: the pointer converts to one into R.
+    FieldInfo::ReleaseFn release = nullptr;
+    if constexpr (SceneRefs<F>::held) release = &Access::Release;
+    info_.fields.emplace_back(name, ErasedMember::Of(static_cast<F R::*>(member)), &Access::Read, &Access::Write,
+                              release);
     return *this;
   }
 
   template <class C>
   TypeBuilder& Method(const std::string& name, void (C::*m)()) {
-    info_.methods.push_back({name, false, [m](void* owner, float) { (UnerasePtr<T>(owner)->*m)(); }});
+    using R = MemberRoot<T, C>;
+    info_.methods.emplace_back(name, false, ErasedMember::Of(static_cast<void (R::*)()>(m)),
+                               &MethodAccess<R>::CallPlain);
     return *this;
   }
   template <class C>
   TypeBuilder& Method(const std::string& name, void (C::*m)(float)) {
-    info_.methods.push_back({name, true, [m](void* owner, float a) { (UnerasePtr<T>(owner)->*m)(a); }});
+    using R = MemberRoot<T, C>;
+    info_.methods.emplace_back(name, true, ErasedMember::Of(static_cast<void (R::*)(float)>(m)),
+                               &MethodAccess<R>::CallFloat);
     return *this;
   }
 

@@ -34,11 +34,7 @@ struct Pending {
 // every object of the file exists for references to name.
 class SceneBuilder {
 public:
-  explicit SceneBuilder(std::string file)
-      : file_(std::move(file)), context_{file_, [this](const std::string& id) -> SceneObject* {
-                                           auto it = ids_.find(id);
-                                           return it == ids_.end() ? nullptr : it->second;
-                                         }} {}
+  explicit SceneBuilder(std::string file) : file_(std::move(file)), context_{file_, &FindAmong, &ids_} {}
   SceneBuilder(const SceneBuilder&) = delete;
   SceneBuilder& operator=(const SceneBuilder&) = delete;
 
@@ -149,8 +145,15 @@ private:
     return {};
   }
 
+  using Ids = std::map<std::string, SceneObject*>;
+  static SceneObject* FindAmong(const void* ids, const std::string& id) {
+    const Ids& known = *static_cast<const Ids*>(ids);
+    auto it = known.find(id);
+    return it == known.end() ? nullptr : it->second;
+  }
+
   std::string file_;
-  std::map<std::string, SceneObject*> ids_;
+  Ids ids_;
   std::vector<Pending> pending_;
   LoadContext context_;  // the fields' references are looked up among ids_
 };
