@@ -36,6 +36,11 @@ bool OnResetOnce(const void* key, std::function<void()> reset) {
   return true;
 }
 
+bool OnResetOnce(const void* key, void (*reset)(void* value), void* value) {
+  if (!reset) return true;
+  return OnResetOnce(key, [reset, value] { reset(value); });
+}
+
 void Reset() {
   // A reset may register again (a cache it empties is used at once): only
   // what was registered before this call runs now, outside the lock.

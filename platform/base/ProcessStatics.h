@@ -27,6 +27,8 @@ bool OnReset(std::function<void()> reset);
 
 // As OnReset, but only the first registration under `key` counts.
 bool OnResetOnce(const void* key, std::function<void()> reset);
+// The same with a plain function, which a reset hands `value`.
+bool OnResetOnce(const void* key, void (*reset)(void* value), void* value);
 
 // Runs every registered function, the latest registered first.
 void Reset();
@@ -34,7 +36,7 @@ void Reset();
 // Registers, once for each static `value`, that a reset sets it back to {}.
 template <class T>
 bool ForgetOnReset(T& value) {
-  return OnResetOnce(&value, [&value] { value = T{}; });
+  return OnResetOnce(&value, [](void* v) { *static_cast<T*>(v) = T{}; }, &value);
 }
 
 }  // namespace Engine::ProcessStatics
