@@ -48,12 +48,21 @@ const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
   return base ? base->FindMethod(n) : nullptr;
 }
 
-TypeInfo& Types::Insert(std::unique_ptr<TypeInfo> info, std::type_index cls) {
+TypeInfo& Types::Insert(const std::string& name, const std::string& baseName, bool isComponent,
+                        std::unique_ptr<Object> (*create)(), std::type_index cls, TypeInfo*& slot) {
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  info->baseName = baseName;
+  if (!baseName.empty()) info->base = Find(baseName);
+  info->isComponent = isComponent;
+  info->create = create;
   Registry& r = Classes();
   TypeInfo* raw = info.get();
   r.all.push_back(std::move(info));
   r.byName[raw->name] = raw;
   r.byClass.insert_or_assign(cls, raw);
+  ProcessStatics::ForgetOnReset(slot);
+  slot = raw;
   return *raw;
 }
 
@@ -72,8 +81,7 @@ const TypeInfo* Types::Of(const Object& o) {
 void Types::ReleaseSceneRefs(Object& o) {
   // Each class's own fields, up the bases: no list of them all is needed.
   for (const TypeInfo* type = Of(o); type; type = type->base)
-    for (const FieldInfo& f : type->fields)
-      f.Release(ErasePtr(&o));
+    for (const FieldInfo& f : type->fields) f.Release(ErasePtr(&o));
 }
 
 Status Types::Check() {

@@ -171,7 +171,10 @@ public:
   static void ReleaseSceneRefs(Object& o);
 
 private:
-  static TypeInfo& Insert(std::unique_ptr<TypeInfo> info, std::type_index cls);
+  // Makes and enters the description of class `cls` (what Register does for
+  // every class alike), and points the class's slot at it.
+  static TypeInfo& Insert(const std::string& name, const std::string& baseName, bool isComponent,
+                          std::unique_ptr<Object> (*create)(), std::type_index cls, TypeInfo*& slot);
   template <class T>
   static TypeInfo*& Slot() {
     static TypeInfo* info = nullptr;
@@ -211,10 +214,10 @@ struct SceneRefs {
   static constexpr bool held = false;
 };
 
-// The class whose members a field's or method's functions are made for:
-// Object for a member of any class derived from it, so that one function
-// serves a field type (or a method's shape) in every class, else the class
-// `T` being described (records and the like).
+// The class whose fields a field's functions are made for: Object for a
+// field of any class derived from it, so that one function serves a field
+// type in every class, else the class `T` being described (records and the
+// like).
 template <class T, class C>
 using MemberRoot = std::conditional_t<std::is_base_of_v<Object, C>, Object, T>;
 
@@ -233,12 +236,18 @@ struct FieldAccess {
   }
 };
 
-// The functions a MethodInfo is given for a method of R.
-template <class R>
+// The functions a MethodInfo is given for a method of C, called on a T. A
+// method is called through its own class, never through a base it was
+// converted to: the object it is called on is exactly what it expects.
+template <class T, class C>
 struct MethodAccess {
-  static void CallPlain(const ErasedMember& m, void* owner, float) { (UnerasePtr<R>(owner)->*m.As<void (R::*)()>())(); }
+  static void CallPlain(const ErasedMember& m, void* owner, float) {
+    C* self = UnerasePtr<T>(owner);
+    (self->*m.As<void (C::*)()>())();
+  }
   static void CallFloat(const ErasedMember& m, void* owner, float a) {
-    (UnerasePtr<R>(owner)->*m.As<void (R::*)(float)>())(a);
+    C* self = UnerasePtr<T>(owner);
+    (self->*m.As<void (C::*)(float)>())(a);
   }
 };
 
@@ -263,16 +272,12 @@ public:
 
   template <class C>
   TypeBuilder& Method(const std::string& name, void (C::*m)()) {
-    using R = MemberRoot<T, C>;
-    info_.methods.emplace_back(name, false, ErasedMember::Of(static_cast<void (R::*)()>(m)),
-                               &MethodAccess<R>::CallPlain);
+    info_.methods.emplace_back(name, false, ErasedMember::Of(m), &MethodAccess<T, C>::CallPlain);
     return *this;
   }
   template <class C>
   TypeBuilder& Method(const std::string& name, void (C::*m)(float)) {
-    using R = MemberRoot<T, C>;
-    info_.methods.emplace_back(name, true, ErasedMember::Of(static_cast<void (R::*)(float)>(m)),
-                               &MethodAccess<R>::CallFloat);
+    info_.methods.emplace_back(name, true, ErasedMember::Of(m), &MethodAccess<T, C>::CallFloat);
     return *this;
   }
 
@@ -282,16 +287,10 @@ private:
 
 template <class T>
 TypeInfo& Types::Register(const std::string& name, const std::string& baseName) {
-  auto info = std::make_unique<TypeInfo>();
-  info->name = name;
-  info->baseName = baseName;
-  if (!baseName.empty()) info->base = Find(baseName);
-  info->isComponent = std::is_base_of_v<Component, T>;
+  std::unique_ptr<Object> (*create)() = nullptr;
   if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-    info->create = [] { return std::unique_ptr<Object>(new T()); };
-  TypeInfo& ref = Insert(std::move(info), typeid(T));
-  ProcessStatics::ForgetOnReset(Slot<T>());
-  Slot<T>() = &ref;
+    create = [] { return std::unique_ptr<Object>(new T()); };
+  TypeInfo& ref = Insert(name, baseName, std::is_base_of_v<Component, T>, create, typeid(T), Slot<T>());
   TypeBuilder<T> builder(ref);
   T::Reflect(builder);
   return ref;
