@@ -19,7 +19,8 @@ if(NOT CMAKE_BUILD_TYPE OR CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
 endif()
 # Built for size: the page downloads it. Optimised across files at the
 # link (-flto): 4 % smaller with brotli, the link taking half a minute more.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto")
+# Without the libraries' own checks, as the native release builds are.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
 
 set(SLIME_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(web_include ${CMAKE_BINARY_DIR}/web-include)
