@@ -181,6 +181,41 @@ Engine::Status ValueFromJson(const Json& json, std::int32_t& value) {
   return {};
 }
 
+Engine::Result<const Json*> ReadTableKeys(const Json& json, const std::string& name, std::vector<std::string>& keys) {
+  if (!json.is_object()) {
+    return Engine::Error{"table \"" + name + "\" must be a JSON object"};
+  }
+  if (auto it = json.find("Keys"); it != json.end() && !it->is_null()) {
+    if (!it->is_array()) {
+      return Engine::Error{"\"" + name + "\".Keys must be an array"};
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const Json& k = (*it)[i];
+      if (!k.is_string()) {
+        return Engine::Error{"\"" + name + "\".Keys[" + std::to_string(i) + "] must be a string"};
+      }
+      keys.push_back(k.get<std::string>());
+    }
+  }
+  if (auto it = json.find("Values"); it != json.end() && !it->is_null()) {
+    if (!it->is_array()) {
+      return Engine::Error{"\"" + name + "\".Values must be an array"};
+    }
+    return &*it;
+  }
+  return static_cast<const Json*>(nullptr);
+}
+
+Engine::Error TableValueError(const std::string& name, std::size_t i, const std::string& message) {
+  return Engine::Error{"\"" + name + "\".Values[" + std::to_string(i) + "]: " + message};
+}
+
+Engine::Status CheckTableSizes(const std::string& name, std::size_t keys, std::size_t values) {
+  if (keys == values) return {};
+  return Engine::Error{"table \"" + name + "\" has " + std::to_string(keys) + " keys but " + std::to_string(values) +
+                       " values"};
+}
+
 Engine::Status ValueFromJson(const Json& json, float& value) { return FloatFrom(json, value); }
 
 Engine::Status ValueFromJson(const Json& json, bool& value) {

@@ -81,6 +81,16 @@ Engine::Status ValueFromJson(const Json& json, Engine::Color& value);
 Engine::Status ValueFromJson(const Json& json, Engine::Color32& value);
 Engine::Status ValueFromJson(const Json& json, AssetRef& value);
 
+// What reading a table's JSON form does alike for every value type, each
+// error naming the table. ReadTableKeys checks that the form is an object
+// whose keys and values are lists, reads the keys into `keys` and gives the
+// list of values (null when there is none); TableValueError words the error
+// of value `i`; CheckTableSizes finds as many keys as values, or says how
+// many of each there are.
+Engine::Result<const Json*> ReadTableKeys(const Json& json, const std::string& name, std::vector<std::string>& keys);
+Engine::Error TableValueError(const std::string& name, std::size_t i, const std::string& message);
+Engine::Status CheckTableSizes(const std::string& name, std::size_t keys, std::size_t values);
+
 template <class T>
 class KeyValuePair {
 public:
@@ -155,37 +165,18 @@ public:
   // Reads the JSON form (see the top of this file). `name` is the table's
   // name for the error text. On failure `out` is unchanged.
   static Engine::Status FromJson(const Json& json, KeyValuePair& out, const std::string& name) {
-    if (!json.is_object()) {
-      return Engine::Error{"table \"" + name + "\" must be a JSON object"};
-    }
     KeyValuePair table;
-    if (auto it = json.find("Keys"); it != json.end() && !it->is_null()) {
-      if (!it->is_array()) {
-        return Engine::Error{"\"" + name + "\".Keys must be an array"};
-      }
-      for (std::size_t i = 0; i < it->size(); ++i) {
-        const Json& k = (*it)[i];
-        if (!k.is_string()) {
-          return Engine::Error{"\"" + name + "\".Keys[" + std::to_string(i) + "] must be a string"};
-        }
-        table.Keys.push_back(k.get<std::string>());
-      }
-    }
-    if (auto it = json.find("Values"); it != json.end() && !it->is_null()) {
-      if (!it->is_array()) {
-        return Engine::Error{"\"" + name + "\".Values must be an array"};
-      }
-      for (std::size_t i = 0; i < it->size(); ++i) {
+    Engine::Result<const Json*> values = ReadTableKeys(json, name, table.Keys);
+    if (!values) return values.error();
+    if (const Json* list = *values) {
+      for (std::size_t i = 0; i < list->size(); ++i) {
         T value{};
-        if (Engine::Status read = ValueFromJson((*it)[i], value); !read)
-          return Engine::Error{"\"" + name + "\".Values[" + std::to_string(i) + "]: " + read.error().message};
+        if (Engine::Status read = ValueFromJson((*list)[i], value); !read)
+          return TableValueError(name, i, read.error().message);
         table.Values.push_back(std::move(value));
       }
     }
-    if (table.Keys.size() != table.Values.size()) {
-      return Engine::Error{"table \"" + name + "\" has " + std::to_string(table.Keys.size()) + " keys but " +
-                           std::to_string(table.Values.size()) + " values"};
-    }
+    if (Engine::Status sizes = CheckTableSizes(name, table.Keys.size(), table.Values.size()); !sizes) return sizes;
     out = std::move(table);
     return {};
   }
