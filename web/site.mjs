@@ -15,9 +15,8 @@
 //           <text> would come out in whatever font the phone has); the page
 //           fetches it beside the program and draws the art while the
 //           program is still on its way, one picture after another in the
-//           order of the file: the scene's first frame's, then the order in
-//           which the scene files (which list their objects in the order the
-//           game shows them) first name the sprites, then the rest by name;
+//           order of the file: the scene's first frame's, then as the game
+//           brings the scene's objects on (sceneOrder), then the rest by name;
 //         else PICTURE_DIR/NAME.webp, the picture as lossless WebP (Debian's
 //           cwebp), or NAME.png where WebP is not smaller (in the data file)
 //   node site.mjs site WEB_DIR SOUND_DIR SITE_DIR
@@ -137,20 +136,41 @@ function vectorArt(artFile, width, height) {
 
 // The sprites' names in the order the scene shows them: first those its
 // first frame draws (the sprite renderers of the objects active from the
-// start), then the rest in the order the scene files first name them.
+// start), then, following the scene's objects in the order the game brings
+// them on (a scene lists them so), what each object shows when it is
+// switched on, what it names besides (its other states, its particles'
+// pictures), and what the objects before it that are shown from the start
+// name besides (their later states, their particles), which the game needs
+// from about then on; then the rest in the order the scene files name them.
 function sceneOrder(sceneFiles) {
   const names = [];
-  const add = (n) => { if (!names.includes(n)) names.push(n); };
+  const add = (n) => { if (n && !names.includes(n)) names.push(n); };
   const stem = (ref) => /^sprites\/(.+)\.png$/.exec(ref)?.[1];
-  const shown = (objects) => {
-    for (const o of objects || []) {
-      if (o.active === false) continue;
-      for (const c of o.components || []) if (c.type === 'SpriteRenderer' && stem(c.sprite)) add(stem(c.sprite));
-      shown(o.children);
-    }
+  const named = (o) => [...JSON.stringify(o).matchAll(/"(sprites\/[^"]+\.png)"/g)].map((m) => stem(m[1]));
+  const drawn = (o, out) => {
+    if (o.active === false) return;
+    for (const c of o.components || []) if (c.type === 'SpriteRenderer' && stem(c.sprite)) out.push(stem(c.sprite));
+    for (const child of o.children || []) drawn(child, out);
   };
   const texts = sceneFiles.map((file) => fs.readFileSync(file, 'utf8'));
-  for (const text of texts) shown(JSON.parse(text).objects);
+  const first = [], later = [];
+  for (const text of texts) {
+    const objects = JSON.parse(text).objects || [];
+    for (const o of objects) drawn(o, first);
+    let waiting = [];
+    for (const o of objects) {
+      if (o.active !== false) {
+        waiting.push(...named(o));
+        continue;
+      }
+      drawn({ ...o, active: true }, later);
+      later.push(...named(o), ...waiting);
+      waiting = [];
+    }
+    later.push(...waiting);
+  }
+  first.forEach(add);
+  later.forEach(add);
   for (const text of texts) for (const m of text.matchAll(/"(sprites\/[^"]+\.png)"/g)) add(stem(m[1]));
   return names;
 }

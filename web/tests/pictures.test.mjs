@@ -76,16 +76,21 @@ test('every picture the page draws from vector art matches the exported sprite',
   }
 });
 
-test('the pictures come in the order the scene shows them: its first frame\'s, then as the scene file names them', () => {
+test('the pictures come in the order the game shows them: its first frame\'s, then as the game brings the scene\'s objects on', () => {
   const scene = fs.readFileSync(path.join(repoRoot, 'assets', 'scenes', 'slime.json'), 'utf8');
   const named = [...new Set([...scene.matchAll(/sprites\/([^"/]+)\.png"/g)].map((m) => m[1]))];
   const order = Object.keys(art());
   const first = ['background@64', 'bowl', 'bowl_front', 'sound_on'];
   assert.deepEqual(order.slice(0, first.length), first);
-  const rest = order.slice(first.length).filter((n) => named.includes(n));
-  assert.deepEqual(rest, named.filter((n) => order.includes(n) && !first.includes(n)));
-  assert.deepEqual(order.slice(0, first.length + rest.length), [...first, ...rest], 'a picture the scene does not name comes before one it does');
-  assert.ok(order.indexOf('cup') < order.indexOf('spoon') && order.indexOf('spoon') < order.indexOf('slime_result_0'));
+  // The water cup is the first object the game brings on; the bowl's later
+  // states come once it is there, and so on through the game.
+  assert.equal(order[first.length], 'cup');
+  const game = ['cup', 'cup_tilted', 'bowl_water', 'bowl_stirred', 'spoon', 'brass', 'colorbottle', 'slime_stretch', 'slime_result_0'];
+  game.slice(1).forEach((n, i) => assert.ok(order.indexOf(game[i]) < order.indexOf(n), `${game[i]} comes after ${n}: ${order.join(' ')}`));
+  const rest = order.slice(first.length);
+  const namedHere = rest.filter((n) => named.includes(n));
+  assert.deepEqual(rest.slice(0, namedHere.length), namedHere, 'a picture the scene does not name comes before one it does');
+  assert.deepEqual([...namedHere].sort(), named.filter((n) => order.includes(n) && !first.includes(n)).sort());
 });
 
 test('after the first frame every picture is drawn without the game asking for it', async () => {
