@@ -209,9 +209,9 @@ std::unique_ptr<SceneBuild> SceneBuild::OfObjects(std::string file, const Json& 
   return std::unique_ptr<SceneBuild>(new SceneBuild(std::move(file), &objects));
 }
 
-Result<bool> SceneBuild::Continue(Clock::time_point deadline) {
+Result<bool> SceneBuild::Continue(Clock::time_point deadline, bool wake) {
   if (phase_ == Phase::Done) return true;
-  while (!waitingToWake()) {
+  while (wake || !readyToWake()) {
     if (Status step = Step(); !step) {
       Fail();
       return step.error();

@@ -59,14 +59,14 @@ public:
 
   // Works on until `deadline` has passed (always one step at least); true
   // once the scene is in. After an error or true, it does nothing more.
-  [[nodiscard]] Result<bool> Continue(Clock::time_point deadline);
-  // The rest at once.
-  [[nodiscard]] Result<bool> Finish() { return Continue(Clock::time_point::max()); }
-  // While held, Continue stops before the first wake-up (the objects made,
+  // With `wake` false it stops before the first wake-up (the objects made,
   // their fields filled, the scene still building): the page builds before
   // its saved data is in, and wakes once it is.
-  void HoldWake(bool hold) { holdWake_ = hold; }
-  bool waitingToWake() const { return holdWake_ && phase_ == Phase::Wake && !wakeBegun_; }
+  [[nodiscard]] Result<bool> Continue(Clock::time_point deadline, bool wake = true);
+  // The rest at once.
+  [[nodiscard]] Result<bool> Finish() { return Continue(Clock::time_point::max()); }
+  // Everything before the first wake-up is done.
+  bool readyToWake() const { return phase_ == Phase::Wake && !wakeBegun_; }
 
   // The one-shot build of SceneLoader::Build: `objects` is borrowed, and
   // must outlive the build.
@@ -87,7 +87,6 @@ private:
   const Json* objects_ = nullptr;
   Phase phase_;
   size_t next_ = 0;             // the next object (or part) of the phase
-  bool holdWake_ = false;
   bool wakeBegun_ = false;      // the build has ended and the wake-ups begun
   std::unique_ptr<SceneBuilder> builder_;
   std::vector<SceneObject*> all_, roots_;

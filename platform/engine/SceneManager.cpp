@@ -34,13 +34,10 @@ void TraceLoad(int buildIndex) {
 void SceneManager::LoadScene(int buildIndex) { Loads().pending = buildIndex; }
 bool SceneManager::HasPendingLoad() { return Loads().pending >= 0 || Loads().inParts; }
 bool SceneManager::LoadingInParts() { return Loads().inParts != nullptr; }
-void SceneManager::HoldWakeUps(bool hold) {
-  Loads().holdWake = hold;
-  if (Loads().inParts && Loads().inParts->build) Loads().inParts->build->HoldWake(hold);
-}
+void SceneManager::HoldWakeUps(bool hold) { Loads().holdWake = hold; }
 bool SceneManager::WaitingToWake() {
   const SceneLoadState& loads = Loads();
-  return loads.inParts && loads.inParts->build && loads.inParts->build->waitingToWake();
+  return loads.holdWake && loads.inParts && loads.inParts->build && loads.inParts->build->readyToWake();
 }
 int SceneManager::activeSceneIndex() { return Loads().active; }
 
@@ -104,10 +101,9 @@ Result<bool> SceneManager::ContinueLoad(double budgetSeconds) {
     Result<std::string> text = Assets::ReadText(load.file);
     if (!text) return fail(text.error());
     load.build = std::make_unique<SceneBuild>(load.file, std::move(*text));
-    load.build->HoldWake(loads.holdWake);
   }
   if (!more()) return false;
-  Result<bool> built = load.build->Continue(deadline);
+  Result<bool> built = load.build->Continue(deadline, !loads.holdWake);
   if (!built) return fail(built.error());
   if (!*built) return false;
   loads.active = load.index;
