@@ -8,12 +8,19 @@
 
 namespace App {
 
+void RegisterTypeGroup(int group) {
+  switch (group) {
+    case 0: Engine::RegisterEngineTypes(); break;
+    case 1: Vesk::RegisterFrameworkTypes(); break;
+    case 2: RegisterGameplayTypes(); break;
+    case 3: Vesk::RegisterMonetizationTypes(); break;
+    case 4: Vesk::RegisterPersistenceTypes(); break;
+    default: break;
+  }
+}
+
 void RegisterAllTypes() {
-  Engine::RegisterEngineTypes();
-  Vesk::RegisterFrameworkTypes();
-  RegisterGameplayTypes();
-  Vesk::RegisterMonetizationTypes();
-  Vesk::RegisterPersistenceTypes();
+  for (int group = 0; group < kTypeGroups; ++group) RegisterTypeGroup(group);
 }
 
 }  // namespace App

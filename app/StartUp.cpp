@@ -13,11 +13,15 @@ namespace App {
 
 bool Drivers::Done() const { return (autoplay && autoplay->Done()) || (script && script->Done()); }
 
-void Prepare(const StartSettings& settings) {
+void PrepareSettings(const StartSettings& settings) {
   if (!settings.assetDir.empty()) Engine::Assets::Root() = settings.assetDir;
   if (!settings.dataDir.empty()) Engine::Application::SetPersistentDataPath(settings.dataDir);
   Engine::Random::Seed(settings.seed);
   GameInfo::showWhenAsked = settings.showFps;
+}
+
+void Prepare(const StartSettings& settings) {
+  PrepareSettings(settings);
   RegisterAllTypes();
 }
 

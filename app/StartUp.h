@@ -51,6 +51,9 @@ struct Drivers {
 // Everything before the first scene can load: registers every type, points
 // the engine at the asset folder and the data directory, seeds the random numbers.
 void Prepare(const StartSettings& settings);
+// The same but for the types, which the caller registers (RegisterTypeGroup
+// in Registration.h) before the first scene loads.
+void PrepareSettings(const StartSettings& settings);
 
 // Loads scene 0 and attaches the drivers. On failure nothing is left
 // running: a script naming an object scene 0 lacks unloads the scene again.

@@ -103,6 +103,7 @@ add_custom_target(slime_web_sprites DEPENDS ${CMAKE_BINARY_DIR}/sprites.stamp)
 
 set(web_library ${CMAKE_SOURCE_DIR}/platform/backend/web/library_slime.js)
 set(web_storage_library ${CMAKE_SOURCE_DIR}/platform/backend/web/library_storage.js)
+set(web_compile_hints ${CMAKE_SOURCE_DIR}/platform/backend/web/compile_hints.js)
 target_link_options(slime_web PRIVATE
   -Oz
   -flto
@@ -113,6 +114,8 @@ target_link_options(slime_web PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,FS,UTF8ToString]"
   "SHELL:--js-library ${web_library}"
   "SHELL:--js-library ${web_storage_library}"
+  # First in slime.js, before the data file's loader: the compile hint.
+  "SHELL:--extern-pre-js ${web_compile_hints}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${web_sound_stubs}@/assets/sounds"
   "--exclude-file=*/assets/art*"
@@ -123,7 +126,7 @@ target_link_options(slime_web PRIVATE
   # Called only by the page's script (platform/backend/web/WebSounds.cpp).
   "SHELL:-Wl,--undefined=slime_web_sound_decoded"
 )
-set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_library} ${web_storage_library})
+set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_library} ${web_storage_library} ${web_compile_hints})
 add_dependencies(slime_web slime_web_sound_stubs slime_web_sprites)
 set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/sprites.stamp ${CMAKE_BINARY_DIR}/sound-stubs.stamp)
 

@@ -5,7 +5,8 @@
 //   main()              log to the console, read the URL's settings; in the
 //                       next task let the page mount the saved data
 //                       (IndexedDB) and decode the bitmaps, in the
-//                       background, and register the types in the one after
+//                       background, and register the types in the ones after
+//                       (a group in each)
 //   slime_web_ready()   wake scene 0 once the saved data is in, draw it once
 //                       as it stands, and hand the frame to the browser's main
 //                       loop (requestAnimationFrame) once that drawing has its
@@ -13,7 +14,7 @@
 //
 // The start-up comes in tasks of its own, with timers in between so that the
 // browser may paint and take input: main; the page's saved data and
-// pictures set going; the types; the saved files' key;
+// pictures set going; the types, a group in each; the saved files' key;
 // scene 0 loaded in parts (read, parsed an object at a time, built and woken a
 // few objects at a time, each part a task of at most kStartPartSeconds; the
 // build goes on while the saved data is on its way, the waking waits for it); the
@@ -42,6 +43,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Registration.h"
 #include "app/StartUp.h"
 #include "persistence/Cryptography.h"
 #include "platform/backend/web/WebBackend.h"
@@ -258,12 +260,23 @@ void BeginLoad(void*) {
   emscripten_async_call(LoadScene, nullptr, 0);
 }
 
-// The task after the page's: registers the types; the cipher's and scene
-// 0's tasks follow.
-void Prepare(void*) {
-  App::Prepare(State().settings);
+// The tasks after the page's: the types registered, a group in each (the
+// program's first calls of much of its code, which the browser compiles as
+// they come); the cipher's and scene 0's tasks follow.
+void RegisterTypes(void* arg) {
+  const auto group = static_cast<int>(reinterpret_cast<intptr_t>(arg));
+  App::RegisterTypeGroup(group);
+  if (group + 1 < App::kTypeGroups) {
+    emscripten_async_call(RegisterTypes, reinterpret_cast<void*>(static_cast<intptr_t>(group + 1)), 0);
+    return;
+  }
   emscripten_async_call(PrepareCipher, nullptr, 0);
   emscripten_async_call(BeginLoad, nullptr, 0);
+}
+
+void Prepare(void*) {
+  App::PrepareSettings(State().settings);
+  RegisterTypes(nullptr);
 }
 
 // The task after main's: the page mounts the saved data and starts decoding

@@ -77,8 +77,8 @@ var SlimeWebLibrary = {
     // again at every use). pictures.json lists the pictures in the order the
     // scene shows them (its first frame's first), and they are drawn in that
     // order from the moment the script runs: one at a time, in tasks of
-    // their own while the program is on its way, in idle moments during its
-    // start-up, then, once the frames run, one step at a time after a frame
+    // their own while the program is on its way (none during its start-up
+    // but those wanted), then, once the frames run, one step at a time after a frame
     // whose work left room for it (pictureBudgetMs): a picture is started
     // (the browser then reads the art, in the same gap between two frames)
     // after one frame and turned into pixels after another, and the next is
@@ -92,7 +92,7 @@ var SlimeWebLibrary = {
     vectors: null,      // promise of name -> {text, image, promise, resolve, wanted}
     vectorQueue: [],    // names still to draw, the next first
     vectorBusy: 0,      // how many are being drawn
-    programRuns: false, // the program has begun its start-up: pictures wait for idle moments
+    programRuns: false, // the program has begun its start-up: pictures wait for the frames
     framesRun: false,   // the frames have begun: pictures go after them
     pictureBudgetMs: 8, // a frame whose work took longer starts no picture step
     // Once the frames run, a picture that has loaded waits here to be turned
@@ -142,16 +142,16 @@ var SlimeWebLibrary = {
 
     // Those wanted are drawn side by side (their loads overlap); the others
     // one at a time: in tasks of their own while the program is on its way,
-    // while the page is idle during its start-up, after a frame
+    // not at all during its start-up (the main thread is the program's then:
+    // its first frame's pictures are drawn by then, or wanted), after a frame
     // (vectorsAfterFrame) once the frames run.
     drawVectorsLater: function() {
       var q = SlimeWeb.vectorQueue;
       if (!q.length) return;
       if (SlimeWeb.vectorTable[q[0]].wanted) {
         if (SlimeWeb.vectorBusy < 4) setTimeout(SlimeWeb.drawNextVector, 0);
-      } else if (!SlimeWeb.vectorBusy && !SlimeWeb.framesRun) {
-        if (SlimeWeb.programRuns && typeof requestIdleCallback === 'function') requestIdleCallback(SlimeWeb.drawNextVector, {timeout: 1000});
-        else setTimeout(SlimeWeb.drawNextVector, 0);
+      } else if (!SlimeWeb.vectorBusy && !SlimeWeb.programRuns) {
+        setTimeout(SlimeWeb.drawNextVector, 0);
       }
     },
 
