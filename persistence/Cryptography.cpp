@@ -293,6 +293,12 @@ Engine::Worker Cryptography::PrepareKeys() {
   });
 }
 
+Engine::Status Cryptography::PrepareKey(const CipherKeys& keys) {
+  Engine::Result<std::string> key = KeyOf(keys);
+  if (!key) return key.error();
+  return {};
+}
+
 std::size_t Cryptography::KeysDerived() { return DerivedKeys::Get().derivations(); }
 
 Engine::Result<std::string> Cryptography::DeriveKey(const CipherKeys& keys) {

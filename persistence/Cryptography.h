@@ -72,6 +72,10 @@ public:
   // the first call to meet (and log) on its own thread; the key is still
   // derived once per process.
   static Engine::Worker PrepareKeys();
+  // Derives and keeps the key of `keys` now, unless it is kept already, as
+  // the first Encrypt or Decrypt with it would (a start-up that comes in
+  // steps calls it in a step of its own, on the thread of the calls).
+  static Engine::Status PrepareKey(const CipherKeys& keys);
   // How many keys the calls have derived in this process so far (each set of
   // key material once, while it is kept).
   static std::size_t KeysDerived();

@@ -320,6 +320,41 @@ TEST(Cryptography, APreparedKeyIsDerivedOnceForEveryCaller) {
   EXPECT_EQ(Cryptography::KeysDerived() - before, derived);
 }
 
+// A key prepared in a step of its own is the one the calls then use: they
+// derive nothing more, and their cipher text is what a fresh derivation
+// gives. Key material of a wrong form is refused with the setting named.
+TEST(Cryptography, APreparedKeyIsKeptForTheCalls) {
+  static int run = 0;  // fresh key material on every repetition of the test
+  CipherKeys keys{"the pass phrase of a prepared key " + std::to_string(++run), "salt-of-a-prepared-key",
+                  "0123456789abcdef"};
+  const std::size_t before = Cryptography::KeysDerived();
+  ASSERT_TRUE(Succeeds(Cryptography::PrepareKey(keys)));
+  EXPECT_EQ(Cryptography::KeysDerived() - before, 1u);
+  ASSERT_TRUE(Succeeds(Cryptography::PrepareKey(keys)));
+  Engine::Result<std::string> sealed = Cryptography::Encrypt("Hello, slime!", keys);
+  ASSERT_TRUE(Succeeds(sealed));
+  Engine::Result<std::string> opened = Cryptography::Decrypt(*sealed, keys);
+  ASSERT_TRUE(Succeeds(opened));
+  EXPECT_EQ(*opened, "Hello, slime!");
+  EXPECT_EQ(Cryptography::KeysDerived() - before, 1u);
+
+  const std::string block(16, 'a');  // a whole block: no zero fill
+  Engine::Result<std::string> key = Cryptography::DeriveKey(keys);
+  ASSERT_TRUE(Succeeds(key));
+  Engine::Result<std::string> direct = Engine::Cipher::Default().AesCbcEncrypt(*key, keys.viKey, block);
+  ASSERT_TRUE(Succeeds(direct));
+  Engine::Result<std::string> sealedBlock = Cryptography::Encrypt(block, keys);
+  ASSERT_TRUE(Succeeds(sealedBlock));
+  EXPECT_EQ(*sealedBlock, Engine::Cipher::Default().Base64Encode(*direct));
+  EXPECT_EQ(Cryptography::KeysDerived() - before, 1u);
+
+  CipherKeys shortSalt = keys;
+  shortSalt.saltKey = "short";
+  Engine::Status refused = Cryptography::PrepareKey(shortSalt);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().message.find("saltKey"), std::string::npos) << refused.error().message;
+}
+
 // A worker that finds no key material says nothing and ends nothing: the
 // first call meets the failure and logs it, once, on its own thread.
 TEST(Cryptography, PreparingWithoutKeyMaterialLeavesTheFailureToTheFirstCall) {

@@ -216,14 +216,25 @@ void StartLooping() {
   }
 }
 
-// A task of its own after the types': the saved files' key material is read
-// and their key derived (both are done once for the whole run) and the
-// cipher run once each way, in memory, so that the first preferences open
-// (in frame 1) finds them done and the browser's compiling of the cipher
-// behind it.
-void PrepareCipher(void*) {
+// Three tasks of their own after the types': the saved files' key material
+// is read; their key derived (both are done once for the whole run); the
+// cipher run once each way, in memory. So the first preferences open (in
+// frame 1) finds them done and the browser's compiling of the cipher behind
+// it.
+void RunCipher(void*) {
   if (Engine::Result<std::string> sealed = Vesk::Cryptography::Encrypt("{}"))
     (void)Vesk::Cryptography::Decrypt(*sealed);
+}
+
+void DeriveKey(void*) {
+  if (Engine::Result<Vesk::CipherKeys> keys = Vesk::Cryptography::Keys())
+    (void)Vesk::Cryptography::PrepareKey(*keys);
+  emscripten_async_call(RunCipher, nullptr, 0);
+}
+
+void PrepareCipher(void*) {
+  (void)Vesk::Cryptography::Keys();
+  emscripten_async_call(DeriveKey, nullptr, 0);
 }
 
 // Scene 0's load, a part in each task, its wake-ups held until the saved

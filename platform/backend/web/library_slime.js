@@ -20,8 +20,11 @@
 
 var SlimeWebLibrary = {
   $SlimeWeb__deps: ['$FS', 'malloc', 'free', 'slime_web_sound_decoded'],
-  // The pictures are drawn from the moment the script runs.
-  $SlimeWeb__postset: 'SlimeWeb.loadVectors();',
+  // The pictures are drawn from the task after the script's (which is long
+  // enough on a slow phone), until the program is in and starts (its pre-run
+  // steps, right after it is set up).
+  $SlimeWeb__postset: 'setTimeout(function() { if (!SlimeWeb.vectors) SlimeWeb.loadVectors(); }, 0); ' +
+                      'addOnPreRun(function() { SlimeWeb.programRuns = true; });',
   $SlimeWeb: {
     canvas: null,
     ctx: null,
@@ -92,7 +95,7 @@ var SlimeWebLibrary = {
     vectors: null,      // promise of name -> {text, image, promise, resolve, wanted}
     vectorQueue: [],    // names still to draw, the next first
     vectorBusy: 0,      // how many are being drawn
-    programRuns: false, // the program has begun its start-up: pictures wait for the frames
+    programRuns: false, // the program is in and starting: pictures wait for the frames
     framesRun: false,   // the frames have begun: pictures go after them
     pictureBudgetMs: 8, // a frame whose work took longer starts no picture step
     // Once the frames run, a picture that has loaded waits here to be turned
