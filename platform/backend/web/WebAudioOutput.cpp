@@ -1,5 +1,6 @@
 #include "platform/backend/web/WebAudioOutput.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/backend/web/WebBridge.h"
@@ -15,7 +16,8 @@ void WebAudioOutput::Frame(double dt) {
     Engine::Log::Info("Web Audio output started at " + std::to_string(rate) + " Hz");
   }
   mixer_->MixFrame(dt, chunk_);
-  if (!chunk_.empty()) slime_web_audio_push(chunk_.data(), static_cast<int>(chunk_.size()));
+  const bool silent = std::all_of(chunk_.begin(), chunk_.end(), [](float v) { return v == 0.0f; });
+  if (!silent) slime_web_audio_push(chunk_.data(), static_cast<int>(chunk_.size()));
 }
 
 }  // namespace Backends

@@ -9,7 +9,9 @@
 // nothing is mixed; from then on the mixer runs at the output's sample rate
 // and its samples are queued on the JavaScript side, which keeps the queue
 // short (a frame's sound is dropped rather than let the delay grow) and
-// plays silence when it runs dry.
+// plays silence when it runs dry. So a frame whose samples are all silence
+// hands nothing over (most frames of the game: the sounds are short), which
+// spares the page's main thread a message to the audio thread each frame.
 
 #include <memory>
 #include <vector>

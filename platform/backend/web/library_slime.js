@@ -8,7 +8,8 @@
 // the first frame has been drawn. Statistics for scripts driving the page
 // live in Module.slimeStats: firstFrameMs, frames, frameTimes[] (ms of work
 // per frame), events[] and marks{} (when each happened), audioSamples and
-// audioPeak (sound played), audioState (the AudioContext's), soundsLoaded,
+// audioPeak (sound played: frames of silence are not handed over),
+// audioState (the AudioContext's), soundsLoaded,
 // paused and turned (the game waits for the page to be shown or turned
 // back), backdrops (times the backgrounds were drawn), regions and
 // regionPixels (the rectangles the frames drew again, and their area), syncs and
