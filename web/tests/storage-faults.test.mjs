@@ -183,6 +183,51 @@ test('the site\'s data cleared mid-game: the choice made afterwards is there at 
   }
 });
 
+// The browser may still wipe what the page wrote while it was clearing the
+// site's data: here another tab empties the store right after that write.
+// The read that checks the writes after a lost connection finds the files
+// missing and writes them again; only then is nothing pending.
+test('files wiped after the site\'s data was cleared are found missing and written again', async () => {
+  const phone = await openPhone(env.browser, env.site.url + '/');
+  try {
+    await phone.waitForEvent('ready');
+    await phone.waitShown('SoundButton', { touchable: true });
+    await synced(phone);
+    await phone.cdp.send('Storage.clearDataForOrigin', { origin: env.site.url, storageTypes: 'indexeddb' });
+    await phone.page.waitForFunction(() => Module.slimeStats.storageLost >= 1, null, { timeout: 10000 });
+    // Time enough for the wipe below before the page reads its writes back.
+    const syncs = await phone.page.evaluate(() => { SlimeStorage.checkMs = 4000; return Module.slimeStats.syncs || 0; });
+
+    await phone.tap(await phone.waitShown('SoundButton', { touchable: true }));
+    await phone.page.waitForFunction((n) => (Module.slimeStats.syncs || 0) > n, syncs, { timeout: 15000 });
+    assert.equal((await stats(phone)).storagePending, true, 'the write after the lost connection counted as sure before it was checked');
+    const name = await phone.page.evaluate(() => SlimeStorage.root);
+    const other = await phone.page.context().newPage();
+    await other.goto(env.site.url + '/manifest.webmanifest');
+    await other.evaluate((db) => new Promise((resolve, reject) => {
+      const req = indexedDB.open(db, 21);
+      req.onerror = () => reject(req.error);
+      req.onsuccess = () => {
+        const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
+        tx.objectStore('FILE_DATA').clear();
+        tx.oncomplete = () => { req.result.close(); resolve(); };
+        tx.onabort = () => reject(tx.error);
+      };
+    }), name);
+    await other.close();
+
+    await synced(phone);
+    assert.ok((await stats(phone)).storageRewritten > 0, 'nothing was found missing');
+    assert.deepEqual(saveErrors(phone), []);
+    await phone.page.reload();
+    await phone.waitForEvent('ready');
+    assert.deepEqual(await prefs(phone, 'bool', 'soundMuted'), { ok: true, value: true });
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.page.context().close();
+  }
+});
+
 test('two tabs of the game at once: both save, neither blocks the other', async () => {
   const phone = await openPhone(env.browser, env.site.url + '/');
   try {

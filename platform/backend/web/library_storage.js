@@ -24,15 +24,23 @@
 // opens it again and writes (a few times, pausing between them, as a
 // browser clearing the site's data may close the new connection too), and
 // only when that keeps failing is the write reported as failed (and tried
-// again later). Everything is written when the
+// again later). A write the browser leaves unsettled for settleMs (seen on a
+// connection opened while it clears the site's data, whose deletion then
+// waits for that connection) closes its connection and is written again. As
+// a write made while the browser was clearing may still be wiped after it,
+// the first writes after a connection was lost count as done only once a
+// read of the database, checkMs later, finds what they wrote there; what it
+// lacks is written again. Everything is written when the
 // page is hidden, each browser's last sure moment before a quit. The page
 // asks the browser to keep its storage where that is granted without asking
 // the user.
 //
 // It keeps in the stats object it was started with: syncs (writes done),
-// storagePending (changes still on their way), storageState ('connected',
+// storagePending (changes still on their way, or not yet found written
+// after a lost connection), storageState ('connected',
 // 'memory' or 'none'), storageLost (connections closed under the page),
-// storageReopened (writes tried again on a new connection) and
+// storageReopened (writes tried again on a new connection), storageRewritten
+// (files the read after a lost connection found missing and wrote again) and
 // storagePersist (what the browser said to keeping the data, when asked).
 
 var SlimeStorageLibrary = {
@@ -43,6 +51,8 @@ var SlimeStorageLibrary = {
     abandonMs: 5000,
     reopenTries: 4,    // connections a write may find closed under it before it counts as failed
     reopenPauseMs: 100, // before the third, doubled before each later one
+    settleMs: 3000,    // a write or a read not settled by then is given up on its connection
+    checkMs: 1000,     // after a write following a lost connection, the read that checks it
     version: 21,
     storeName: 'FILE_DATA',
 
@@ -53,6 +63,8 @@ var SlimeStorageLibrary = {
     started: false,    // the game runs (with what was read, or in memory)
     known: {},         // path -> timestamp (ms) of what the database holds, as far as the page knows
     dirty: false,      // the directory changed since the last write began
+    unsure: false,     // a connection was lost: the writes since are not yet found in the database
+    checking: null,    // the timer of the read that checks them
     writing: 0,        // writes under way
     applying: false,   // the page itself fills the directory: not a change
     retryTimer: null,
@@ -167,7 +179,90 @@ var SlimeStorageLibrary = {
       s.stats.storageLost = (s.stats.storageLost || 0) + 1;
       s.known = {};
       s.dirty = true;
+      s.unsure = true;
       s.stats.storagePending = true;
+    },
+
+    // Whether everything is written and, after a lost connection, found there.
+    settledNow: function() {
+      var s = SlimeStorage;
+      if (!s.writing && !s.dirty && !s.unsure) s.stats.storagePending = false;
+    },
+
+    // After a lost connection, once a write has gone through: reads the
+    // database back, and what it lacks of what the page took as written is
+    // written again (the browser was clearing the site's data under that
+    // write). Files another page wrote since are left as they are.
+    checkLater: function() {
+      var s = SlimeStorage;
+      if (!s.unsure || s.checking) return;
+      s.checking = setTimeout(function() {
+        s.checking = null;
+        if (!s.unsure || s.writing) return;  // the write under way checks again when done
+        s.check();
+      }, s.checkMs);
+    },
+
+    check: function() {
+      var s = SlimeStorage, settled = false;
+      var again = function() {
+        if (settled) return;
+        settled = true;
+        s.dirty = true;
+        s.flush(false);
+      };
+      var watchdog = setTimeout(function() {
+        if (settled) return;
+        if (s.db) {
+          var db = s.db;
+          try { db.close(); } catch (e) { /* closed already */ }
+          s.lost(db);
+        }
+        again();
+      }, s.settleMs);
+      s.connect().then(function(db) {
+        var tx, there = {};
+        try {
+          tx = db.transaction([s.storeName], 'readonly');
+        } catch (e) {
+          s.lost(db);
+          clearTimeout(watchdog);
+          again();
+          return;
+        }
+        tx.objectStore(s.storeName).openKeyCursor().onsuccess = function(e) {
+          var cursor = e.target.result;
+          if (!cursor) return;
+          there[cursor.key] = true;
+          cursor.continue();
+        };
+        tx.oncomplete = function() {
+          clearTimeout(watchdog);
+          if (settled) return;
+          settled = true;
+          var missing = Object.keys(s.known).filter(function(path) { return s.known[path] >= 0 && !there[path]; });
+          if (!missing.length) {
+            s.unsure = false;
+            s.settledNow();
+            return;
+          }
+          s.stats.storageRewritten = (s.stats.storageRewritten || 0) + missing.length;
+          missing.forEach(function(path) { delete s.known[path]; });
+          s.dirty = true;
+          s.flush(false);
+        };
+        tx.onerror = function(e) { e.preventDefault(); };
+        tx.onabort = function() {
+          clearTimeout(watchdog);
+          s.lost(db);
+          again();
+        };
+      }, function() {
+        clearTimeout(watchdog);
+        settled = true;
+        s.dirty = true;
+        s.retryLater();
+      });
     },
 
     // Reads the database in (once), then writes what only the memory holds.
@@ -309,7 +404,8 @@ var SlimeStorageLibrary = {
         if (!local[path]) deletes.push(path);
       });
       if (!puts.length && !deletes.length) {
-        if (!s.writing) s.stats.storagePending = false;
+        if (!s.writing && s.unsure) s.checkLater();
+        s.settledNow();
         return;
       }
       // Taken as written now, so that a later flush writes only what changes
@@ -347,8 +443,9 @@ var SlimeStorageLibrary = {
         } else {
           s.failures = 0;
           s.stats.syncs = (s.stats.syncs || 0) + 1;
+          if (!s.writing && s.unsure) s.checkLater();
         }
-        if (!s.writing && !s.dirty) s.stats.storagePending = false;
+        s.settledNow();
       };
       // The connection closed under the write, or could not be opened: again
       // on a new one. While the browser is still clearing the site's data it
@@ -385,9 +482,26 @@ var SlimeStorageLibrary = {
           retry(db, e);
           return;
         }
-        tx.oncomplete = function() { finish(null); };
+        // Given up on when the browser leaves it unsettled: its connection is
+        // closed (which lets a deletion waiting for it go on) and the write
+        // made again on a new one.
+        var settled = false;
+        var watchdog = setTimeout(function() {
+          if (settled) return;
+          settled = true;
+          try { db.close(); } catch (e) { /* closed already */ }
+          retry(db, new Error('the write did not answer'), true);
+        }, s.settleMs);
+        var settle = function() {
+          if (settled) return false;
+          settled = true;
+          clearTimeout(watchdog);
+          return true;
+        };
+        tx.oncomplete = function() { if (settle()) finish(null); };
         tx.onerror = function(e) { e.preventDefault(); };
         tx.onabort = function() {
+          if (!settle()) return;
           var error = tx.error || new Error('the write was cut off');
           // Aborted because the connection closed, or given up by the
           // browser for a reason of its own (UnknownError: a connection it
