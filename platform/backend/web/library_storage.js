@@ -27,10 +27,11 @@
 // again later). A write the browser leaves unsettled for settleMs (seen on a
 // connection opened while it clears the site's data, whose deletion then
 // waits for that connection) closes its connection and is written again. As
-// a write made while the browser was clearing may still be wiped after it,
-// the first writes after a connection was lost count as done only once a
-// read of the database, checkMs later, finds what they wrote there; what it
-// lacks is written again. Everything is written when the
+// a write made while the browser was clearing may still be wiped after it
+// (with the database it went to, once its connection closes), the first
+// writes after a connection was lost count as done only once a read of the
+// database on a new connection, checkMs later, finds what they wrote there;
+// what it lacks is written again. Everything is written when the
 // page is hidden, each browser's last sure moment before a quit. The page
 // asks the browser to keep its storage where that is granted without asking
 // the user.
@@ -203,8 +204,17 @@ var SlimeStorageLibrary = {
       }, s.checkMs);
     },
 
+    // On a connection of its own: a connection opened while the browser was
+    // clearing the site's data may belong to the database it is deleting,
+    // which it then deletes once that connection closes; closed first, it
+    // lets that deletion go on, and the new one opens after it.
     check: function() {
       var s = SlimeStorage, settled = false;
+      if (s.db) {
+        var old = s.db;
+        s.db = null;
+        try { old.close(); } catch (e) { /* closed already */ }
+      }
       var again = function() {
         if (settled) return;
         settled = true;
