@@ -160,24 +160,32 @@ test('a delete that another tab asks for goes through, and a new tab of the game
   }
 });
 
+// The game saved and shown, then the site's data cleared as the browser's
+// "clear site data" does (the connection is closed under the page).
+async function clearedMidGame(phone) {
+  await phone.waitForEvent('ready');
+  await phone.waitShown('SoundButton', { touchable: true });
+  await synced(phone);
+  await phone.cdp.send('Storage.clearDataForOrigin', { origin: env.site.url, storageTypes: 'indexeddb' });
+  await phone.page.waitForFunction(() => Module.slimeStats.storageLost >= 1, null, { timeout: 10000 });
+}
+
+// The choice the sound button saved is there after a reload, without errors.
+async function mutedAfterReload(phone) {
+  await phone.page.reload();
+  await phone.waitForEvent('ready');
+  assert.deepEqual(await prefs(phone, 'bool', 'soundMuted'), { ok: true, value: true });
+  assert.deepEqual(phone.errors, []);
+}
+
 test('the site\'s data cleared mid-game: the choice made afterwards is there at the next visit', async () => {
   const phone = await openPhone(env.browser, env.site.url + '/');
   try {
-    await phone.waitForEvent('ready');
-    await phone.waitShown('SoundButton', { touchable: true });
-    await synced(phone);
-    // As the browser's "clear site data" does: the connection is closed.
-    await phone.cdp.send('Storage.clearDataForOrigin', { origin: env.site.url, storageTypes: 'indexeddb' });
-    await phone.page.waitForFunction(() => Module.slimeStats.storageLost >= 1, null, { timeout: 10000 });
-
+    await clearedMidGame(phone);
     await phone.tap(await phone.waitShown('SoundButton', { touchable: true }));
     await synced(phone);
     assert.deepEqual(saveErrors(phone), []);
-
-    await phone.page.reload();
-    await phone.waitForEvent('ready');
-    assert.deepEqual(await prefs(phone, 'bool', 'soundMuted'), { ok: true, value: true });
-    assert.deepEqual(phone.errors, []);
+    await mutedAfterReload(phone);
   } finally {
     await phone.page.context().close();
   }
@@ -190,11 +198,7 @@ test('the site\'s data cleared mid-game: the choice made afterwards is there at 
 test('files wiped after the site\'s data was cleared are found missing and written again', async () => {
   const phone = await openPhone(env.browser, env.site.url + '/');
   try {
-    await phone.waitForEvent('ready');
-    await phone.waitShown('SoundButton', { touchable: true });
-    await synced(phone);
-    await phone.cdp.send('Storage.clearDataForOrigin', { origin: env.site.url, storageTypes: 'indexeddb' });
-    await phone.page.waitForFunction(() => Module.slimeStats.storageLost >= 1, null, { timeout: 10000 });
+    await clearedMidGame(phone);
     // Time enough for the wipe below before the page reads its writes back.
     const syncs = await phone.page.evaluate(() => { SlimeStorage.checkMs = 4000; return Module.slimeStats.syncs || 0; });
 
@@ -219,10 +223,7 @@ test('files wiped after the site\'s data was cleared are found missing and writt
     await synced(phone);
     assert.ok((await stats(phone)).storageRewritten > 0, 'nothing was found missing');
     assert.deepEqual(saveErrors(phone), []);
-    await phone.page.reload();
-    await phone.waitForEvent('ready');
-    assert.deepEqual(await prefs(phone, 'bool', 'soundMuted'), { ok: true, value: true });
-    assert.deepEqual(phone.errors, []);
+    await mutedAfterReload(phone);
   } finally {
     await phone.page.context().close();
   }
