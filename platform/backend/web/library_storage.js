@@ -184,6 +184,24 @@ var SlimeStorageLibrary = {
       s.stats.storagePending = true;
     },
 
+    // A request the browser may leave unsettled: `settle()` says whether it
+    // settles now (true the first time only); when nothing has settled it
+    // within settleMs, `givenUp` runs instead.
+    guard: function(givenUp) {
+      var settled = false;
+      var timer = setTimeout(function() {
+        if (settled) return;
+        settled = true;
+        givenUp();
+      }, SlimeStorage.settleMs);
+      return function() {
+        if (settled) return false;
+        settled = true;
+        clearTimeout(timer);
+        return true;
+      };
+    },
+
     // Whether everything is written and, after a lost connection, found there.
     settledNow: function() {
       var s = SlimeStorage;
@@ -196,7 +214,7 @@ var SlimeStorageLibrary = {
     // write). Files another page wrote since are left as they are.
     checkLater: function() {
       var s = SlimeStorage;
-      if (!s.unsure || s.checking) return;
+      if (!s.unsure || s.writing || s.checking) return;
       s.checking = setTimeout(function() {
         s.checking = null;
         if (!s.unsure || s.writing) return;  // the write under way checks again when done
@@ -208,36 +226,28 @@ var SlimeStorageLibrary = {
     // clearing the site's data may belong to the database it is deleting,
     // which it then deletes once that connection closes; closed first, it
     // lets that deletion go on, and the new one opens after it.
+    // A read that fails loses its connection (everything is written again).
     check: function() {
-      var s = SlimeStorage, settled = false;
-      if (s.db) {
-        var old = s.db;
-        s.db = null;
-        try { old.close(); } catch (e) { /* closed already */ }
-      }
-      var again = function() {
-        if (settled) return;
-        settled = true;
+      var s = SlimeStorage;
+      var before = s.db;
+      s.db = null;
+      if (before) try { before.close(); } catch (e) { /* closed already */ }
+      var again = function(db) {
+        if (db) s.lost(db);
         s.dirty = true;
         s.flush(false);
       };
-      var watchdog = setTimeout(function() {
-        if (settled) return;
-        if (s.db) {
-          var db = s.db;
-          try { db.close(); } catch (e) { /* closed already */ }
-          s.lost(db);
-        }
-        again();
-      }, s.settleMs);
+      var settle = s.guard(function() {
+        var db = s.db;
+        if (db) try { db.close(); } catch (e) { /* closed already */ }
+        again(db);
+      });
       s.connect().then(function(db) {
         var tx, there = {};
         try {
           tx = db.transaction([s.storeName], 'readonly');
         } catch (e) {
-          s.lost(db);
-          clearTimeout(watchdog);
-          again();
+          if (settle()) again(db);
           return;
         }
         tx.objectStore(s.storeName).openKeyCursor().onsuccess = function(e) {
@@ -247,9 +257,7 @@ var SlimeStorageLibrary = {
           cursor.continue();
         };
         tx.oncomplete = function() {
-          clearTimeout(watchdog);
-          if (settled) return;
-          settled = true;
+          if (!settle()) return;
           var missing = Object.keys(s.known).filter(function(path) { return s.known[path] >= 0 && !there[path]; });
           if (!missing.length) {
             s.unsure = false;
@@ -258,18 +266,12 @@ var SlimeStorageLibrary = {
           }
           s.stats.storageRewritten = (s.stats.storageRewritten || 0) + missing.length;
           missing.forEach(function(path) { delete s.known[path]; });
-          s.dirty = true;
-          s.flush(false);
+          again(null);
         };
         tx.onerror = function(e) { e.preventDefault(); };
-        tx.onabort = function() {
-          clearTimeout(watchdog);
-          s.lost(db);
-          again();
-        };
+        tx.onabort = function() { if (settle()) again(db); };
       }, function() {
-        clearTimeout(watchdog);
-        settled = true;
+        if (!settle()) return;
         s.dirty = true;
         s.retryLater();
       });
@@ -414,7 +416,7 @@ var SlimeStorageLibrary = {
         if (!local[path]) deletes.push(path);
       });
       if (!puts.length && !deletes.length) {
-        if (!s.writing && s.unsure) s.checkLater();
+        s.checkLater();
         s.settledNow();
         return;
       }
@@ -453,7 +455,7 @@ var SlimeStorageLibrary = {
         } else {
           s.failures = 0;
           s.stats.syncs = (s.stats.syncs || 0) + 1;
-          if (!s.writing && s.unsure) s.checkLater();
+          s.checkLater();
         }
         s.settledNow();
       };
@@ -495,19 +497,10 @@ var SlimeStorageLibrary = {
         // Given up on when the browser leaves it unsettled: its connection is
         // closed (which lets a deletion waiting for it go on) and the write
         // made again on a new one.
-        var settled = false;
-        var watchdog = setTimeout(function() {
-          if (settled) return;
-          settled = true;
+        var settle = s.guard(function() {
           try { db.close(); } catch (e) { /* closed already */ }
           retry(db, new Error('the write did not answer'), true);
-        }, s.settleMs);
-        var settle = function() {
-          if (settled) return false;
-          settled = true;
-          clearTimeout(watchdog);
-          return true;
-        };
+        });
         tx.oncomplete = function() { if (settle()) finish(null); };
         tx.onerror = function(e) { e.preventDefault(); };
         tx.onabort = function() {
