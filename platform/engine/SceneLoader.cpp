@@ -1,6 +1,7 @@
 #include "platform/engine/SceneLoader.h"
 
 #include <map>
+#include <string_view>
 
 #include "platform/base/Catch.h"
 
@@ -160,7 +161,9 @@ private:
 
 Result<Json> SceneLoader::Parse(const std::string& file, const std::string& text) {
   Json out;
-  if (Status parsed = Catch([&] { out = Json::parse(text); }); !parsed)
+  // Every parse in the program reads from a string_view: one copy of the
+  // parser in the program instead of one per kind of input.
+  if (Status parsed = Catch([&] { out = Json::parse(std::string_view(text)); }); !parsed)
     return Error{file + ": malformed JSON: " + parsed.error().message};
   return out;
 }
@@ -250,7 +253,7 @@ Status SceneBuild::ParseOne() {
     scene_ = Json::object();
   }
   auto parse = [this](SceneText::Range r, Json& out) {
-    return Catch([&] { out = Json::parse(text_.begin() + r.begin, text_.begin() + r.end); });
+    return Catch([&] { out = Json::parse(std::string_view(text_).substr(r.begin, r.end - r.begin)); });
   };
   TextParts& t = *parts_;
   if (t.member < t.parts.members.size()) {
