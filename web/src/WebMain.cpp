@@ -12,8 +12,9 @@
 //                       loop (requestAnimationFrame) once that drawing has its
 //                       pictures; nothing blocks
 //
-// The start-up comes in tasks of its own, with timers in between so that the
-// browser may paint and take input: main; the page's saved data and
+// The start-up comes in tasks of its own, each posted by the one before
+// (slime_web_next_task), so that the browser may paint and take input in
+// between: main; the page's saved data and
 // pictures set going; the types, a group in each; the saved files' key;
 // scene 0 loaded in parts (read, parsed an object at a time, built and woken a
 // few objects at a time, each part a task of at most kStartPartSeconds; the
@@ -176,7 +177,7 @@ void FirstFramePart(void* arg) {
   if (!FrameWork([&] { return Engine::Runtime::StepPart(part, web.firstFrameDt, web.backend.get()); })) return;
   web.firstFrameMs += emscripten_get_now() - start;
   if (part != Part::End) {
-    emscripten_async_call(FirstFramePart, reinterpret_cast<void*>(static_cast<intptr_t>(part) + 1), 0);
+    slime_web_next_task(FirstFramePart, reinterpret_cast<void*>(static_cast<intptr_t>(part) + 1));
     return;
   }
   FrameDone(web.firstFrameMs);
@@ -187,7 +188,7 @@ void StartFrames() {
   WebState& web = State();
   if (web.framesStarted) return;
   web.framesStarted = true;
-  emscripten_async_call(FirstFramePart, reinterpret_cast<void*>(static_cast<intptr_t>(Engine::Runtime::FramePart::Begin)), 0);
+  slime_web_next_task(FirstFramePart, reinterpret_cast<void*>(static_cast<intptr_t>(Engine::Runtime::FramePart::Begin)));
 }
 
 // The two tasks before the frames: the backend made and the backgrounds'
@@ -205,14 +206,14 @@ void MakeBackend(void*) {
   WebState& web = State();
   web.backend = std::make_unique<Backends::WebBackend>("#canvas", !web.drivers.autoplay);
   web.backend->DrawBackdropAhead();
-  emscripten_async_call(FirstFrames, nullptr, 0);
+  slime_web_next_task(FirstFrames, nullptr);
 }
 
 void StartLooping() {
   WebState& web = State();
   if (web.sceneLoaded && web.picturesDecoded && !web.looping) {
     web.looping = true;
-    emscripten_async_call(MakeBackend, nullptr, 0);
+    slime_web_next_task(MakeBackend, nullptr);
   }
 }
 
@@ -229,12 +230,12 @@ void RunCipher(void*) {
 void DeriveKey(void*) {
   if (Engine::Result<Vesk::CipherKeys> keys = Vesk::Cryptography::Keys())
     (void)Vesk::Cryptography::PrepareKey(*keys);
-  emscripten_async_call(RunCipher, nullptr, 0);
+  slime_web_next_task(RunCipher, nullptr);
 }
 
 void PrepareCipher(void*) {
   (void)Vesk::Cryptography::Keys();
-  emscripten_async_call(DeriveKey, nullptr, 0);
+  slime_web_next_task(DeriveKey, nullptr);
 }
 
 // Scene 0's load, a part in each task, its wake-ups held until the saved
@@ -244,7 +245,7 @@ void LoadScene(void*) {
   if (!LoadPart(kStartPartSeconds)) {
     if (web.failed) return;
     if (Engine::SceneManager::WaitingToWake()) web.loadWaiting = true;  // ready(1) goes on with it
-    else emscripten_async_call(LoadScene, nullptr, 0);
+    else slime_web_next_task(LoadScene, nullptr);
     return;
   }
   if (Engine::Status attached = App::AttachDrivers(web.settings, web.drivers); !attached) {
@@ -268,7 +269,7 @@ void BeginLoad(void*) {
     Fail(begun.error().message);
     return;
   }
-  emscripten_async_call(LoadScene, nullptr, 0);
+  slime_web_next_task(LoadScene, nullptr);
 }
 
 // The tasks after the page's: the types registered, a group in each (the
@@ -278,11 +279,11 @@ void RegisterTypes(void* arg) {
   const auto group = static_cast<int>(reinterpret_cast<intptr_t>(arg));
   App::RegisterTypeGroup(group);
   if (group + 1 < App::kTypeGroups) {
-    emscripten_async_call(RegisterTypes, reinterpret_cast<void*>(static_cast<intptr_t>(group + 1)), 0);
+    slime_web_next_task(RegisterTypes, reinterpret_cast<void*>(static_cast<intptr_t>(group + 1)));
     return;
   }
-  emscripten_async_call(PrepareCipher, nullptr, 0);
-  emscripten_async_call(BeginLoad, nullptr, 0);
+  slime_web_next_task(PrepareCipher, nullptr);
+  slime_web_next_task(BeginLoad, nullptr);
 }
 
 void Prepare(void*) {
@@ -294,7 +295,7 @@ void Prepare(void*) {
 // the pictures, which go on while the types are registered.
 void PreparePage(void*) {
   slime_web_prepare(WebProgram::kDataDir, WebProgram::kSpriteDir);
-  emscripten_async_call(Prepare, nullptr, 0);
+  slime_web_next_task(Prepare, nullptr);
 }
 
 }  // namespace
@@ -316,7 +317,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slime_web_ready(int part) {
     Engine::SceneManager::HoldWakeUps(false);
     if (web.loadWaiting && !web.failed) {
       web.loadWaiting = false;
-      emscripten_async_call(LoadScene, nullptr, 0);
+      slime_web_next_task(LoadScene, nullptr);
     }
   }
   StartLooping();
@@ -334,6 +335,6 @@ int main() {
   web.settings.seed = static_cast<unsigned>(slime_web_url_int("seed", App::kDefaultSeed));
   web.settings.showFps = slime_web_url_int("fps", 0) != 0;
   if (slime_web_url_int("autoplay", 0) != 0) web.settings.autoplayGames = std::max(1, slime_web_url_int("games", 1));
-  emscripten_async_call(PreparePage, nullptr, 0);
+  slime_web_next_task(PreparePage, nullptr);
   return 0;
 }

@@ -81,6 +81,9 @@ void slime_web_frame_done(double ms);
 // A scene load is done: it took `parts` parts (tasks or animation frames),
 // the longest `longestMs` of processing.
 void slime_web_load_done(int parts, double longestMs);
+// Calls `func(arg)` in a task of its own, after the tasks waiting now (and
+// without the browser's hold-back of timers set from timers).
+void slime_web_next_task(void (*func)(void*), void* arg);
 // Tells the page something worth knowing (e.g. "autoplay-done") for scripts driving it.
 void slime_web_notify(const char* what);
 }

@@ -33,6 +33,8 @@ var SlimeWebLibrary = {
     sprites: {},       // sprite id -> {image, tinted: Map, sized: [{image, w, h, copy}]}
     audio: null,
     warned: {},
+    nextTasks: [],     // [func, arg] of slime_web_next_task, the next first
+    taskPort: null,
 
     warnOnce: function(key, text) {
       if (SlimeWeb.warned[key]) return;
@@ -80,7 +82,7 @@ var SlimeWebLibrary = {
     // page then draws from: the browser would otherwise draw the vectors
     // again at every use). pictures.json lists the pictures in the order the
     // scene shows them (its first frame's first), and they are drawn in that
-    // order from the moment the script runs: one at a time, in tasks of
+    // order from the task after the script's: one at a time, in tasks of
     // their own while the program is on its way (none during its start-up
     // but those wanted), then, once the frames run, one step at a time after a frame
     // whose work left room for it (pictureBudgetMs): a picture is started
@@ -868,6 +870,26 @@ var SlimeWebLibrary = {
   slime_web_load_done: function(parts, longestMs) {
     var stats = SlimeWeb.stats();
     (stats.loads = stats.loads || []).push({parts: parts, longestMs: longestMs});
+  },
+
+  // `func(arg)` in a task of its own, after those already waiting: a message
+  // the page posts to itself. A timer would do the same, but the browser holds
+  // back each timer set from a timer more than five deep by 4 ms, and the
+  // start-up is a chain of some thirty tasks: on a slow phone, a tenth of a
+  // second waited for nothing. Between two tasks the browser still paints and
+  // takes input.
+  slime_web_next_task__deps: ['$SlimeWeb', '$callUserCallback'],
+  slime_web_next_task: function(func, arg) {
+    if (!SlimeWeb.taskPort) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function() {
+        var task = SlimeWeb.nextTasks.shift();
+        callUserCallback(function() { {{{ makeDynCall('vi', 'task[0]') }}}(task[1]); });
+      };
+      SlimeWeb.taskPort = channel.port2;
+    }
+    SlimeWeb.nextTasks.push([func, arg]);
+    SlimeWeb.taskPort.postMessage(0);
   },
 
   slime_web_notify__deps: ['$SlimeWeb'],
