@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser tests of the web version: installs what is missing (Debian's
-# browsers, emscripten, node-acorn, npm, then playwright-core and
+# browsers, emscripten, node-acorn, node-terser, npm, then playwright-core and
 # puppeteer-core from the npm registry into web/node_modules; never a
 # downloaded browser: see tools/web_npm.sh), builds the web version and the
 # native save tool, and runs with node's test runner against a server on

@@ -19,6 +19,11 @@
 //           brings the scene's objects on (sceneOrder), then the rest by name;
 //         else PICTURE_DIR/NAME.webp, the picture as lossless WebP (Debian's
 //           cwebp), or NAME.png where WebP is not smaller (in the data file)
+//   node site.mjs minify SCRIPT
+//       the program's script (slime.js, as the link wrote it) made smaller
+//       in place: its local names shortened and its code compressed
+//       (Debian's terser, found through NODE_PATH), the comment lines at its
+//       top (the browsers' compile hint) kept as they are
 //   node site.mjs site WEB_DIR SOUND_DIR SITE_DIR
 //       the page (with the sizes its loading bar waits for), manifest and
 //       icons from WEB_DIR; every sound as
@@ -31,6 +36,7 @@
 import crypto from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
@@ -275,6 +281,19 @@ function writePage(webDir, siteDir) {
   writeChanged(path.join(siteDir, 'index.html'), body);
 }
 
+// A fifth smaller with brotli, and as much less for the browser to parse
+// (and, with developer tools open, to parse again for the positions of a
+// stack trace) in the page's one long task of the start-up.
+async function minify(script) {
+  const terser = createRequire(import.meta.url)('terser');
+  const text = fs.readFileSync(script, 'utf8');
+  const preamble = text.match(/^(\/\/.*\n)*/)[0];
+  const out = await terser.minify(text.slice(preamble.length), {
+    compress: {}, mangle: true, format: { comments: false, preamble: preamble.trimEnd() },
+  });
+  fs.writeFileSync(script, out.code + '\n');
+}
+
 function site(webDir, soundDir, siteDir) {
   const page = ['index.html', 'manifest.webmanifest'];
   writePage(webDir, siteDir);
@@ -293,8 +312,9 @@ function site(webDir, soundDir, siteDir) {
 
 if (mode === 'placeholders' && args.length === 2) placeholders(...args);
 else if (mode === 'sprites' && args.length >= 5) sprites(...args);
+else if (mode === 'minify' && args.length === 1) await minify(...args);
 else if (mode === 'site' && args.length === 3) site(...args);
 else {
-  console.error('usage: node site.mjs placeholders SOUND_DIR OUT_DIR | sprites SPRITE_DIR ART_DIR STUB_DIR PICTURE_DIR VECTOR_FILE [SCENE_FILE...] | site WEB_DIR SOUND_DIR SITE_DIR');
+  console.error('usage: node site.mjs placeholders SOUND_DIR OUT_DIR | sprites SPRITE_DIR ART_DIR STUB_DIR PICTURE_DIR VECTOR_FILE [SCENE_FILE...] | minify SCRIPT | site WEB_DIR SOUND_DIR SITE_DIR');
   process.exit(2);
 }
