@@ -20,7 +20,31 @@
 // was carried out in, and the longest part's ms of processing).
 
 var SlimeWebLibrary = {
-  $SlimeWeb__deps: ['$FS', 'malloc', 'free', 'slime_web_sound_decoded'],
+  // The file system asks whether a name is free by looking it up, and the
+  // memory file system's lookup of a name it lacks throws: an exception
+  // thrown and caught for each of the hundred-odd files and folders made as
+  // the script and the program start (the data file's among them), each
+  // costly for the browser (the more so with developer tools open). A folder
+  // of the memory file system keeps all its entries in the file system's name
+  // table, so there the answer is read off the table instead; other folders
+  // are asked as before. The same answers: taken (20, EEXIST), else the
+  // folder's write permission. Code run where it stands in the script (';'),
+  // after the file system's definition and before its set-up.
+  $SlimeQuietMayCreate__deps: ['$FS', '$MEMFS'],
+  $SlimeQuietMayCreate: ';(' + function() {
+    var mayCreate = FS.mayCreate;
+    FS.mayCreate = function(dir, name) {
+      if (!dir.node_ops || dir.node_ops.lookup !== MEMFS.node_ops.lookup) return mayCreate(dir, name);
+      if (!FS.mayLookup(dir)) {
+        for (var node = FS.nameTable[FS.hashName(dir.id, name)]; node; node = node.name_next) {
+          if (node.parent.id === dir.id && node.name === name) return 20;
+        }
+      }
+      return FS.nodePermissions(dir, 'wx');
+    };
+  }.toString() + ')()',
+
+  $SlimeWeb__deps: ['$FS', '$SlimeQuietMayCreate', 'malloc', 'free', 'slime_web_sound_decoded'],
   // The pictures are drawn from the task after the script's (which is long
   // enough on a slow phone), until the program is in and starts (its pre-run
   // steps, right after it is set up).
