@@ -25,8 +25,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
 set(SLIME_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(web_include ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${web_include})
-if(NOT EXISTS /usr/share/nodejs/terser)
-  message(FATAL_ERROR "/usr/share/nodejs/terser is missing: install node-terser")
+# Debian's node packages (terser, for the script), found through NODE_PATH.
+set(web_node_path /usr/share/nodejs)
+if(NOT EXISTS ${web_node_path}/terser)
+  message(FATAL_ERROR "${web_node_path}/terser is missing: install node-terser")
 endif()
 foreach(lib nlohmann stb)
   if(NOT EXISTS /usr/include/${lib})
@@ -133,7 +135,7 @@ set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_library} ${web_
 # The script as the link writes it keeps its local names whole: shortened
 # after each link (web/site.mjs minify; Debian's terser).
 add_custom_command(TARGET slime_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs ${SLIME_NODE} ${web_site_script} minify ${SLIME_WEB_SITE}/slime.js
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${web_node_path} ${SLIME_NODE} ${web_site_script} minify ${SLIME_WEB_SITE}/slime.js
   VERBATIM)
 add_dependencies(slime_web slime_web_sound_stubs slime_web_sprites)
 set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/sprites.stamp ${CMAKE_BINARY_DIR}/sound-stubs.stamp)

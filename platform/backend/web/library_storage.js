@@ -184,6 +184,11 @@ var SlimeStorageLibrary = {
       s.stats.storagePending = true;
     },
 
+    // Closes a connection that may be closed already.
+    close: function(db) {
+      if (db) try { db.close(); } catch (e) { /* closed already */ }
+    },
+
     // A request the browser may leave unsettled: `settle()` says whether it
     // settles now (true the first time only); when nothing has settled it
     // within settleMs, `givenUp` runs instead.
@@ -231,7 +236,7 @@ var SlimeStorageLibrary = {
       var s = SlimeStorage;
       var before = s.db;
       s.db = null;
-      if (before) try { before.close(); } catch (e) { /* closed already */ }
+      s.close(before);
       var again = function(db) {
         if (db) s.lost(db);
         s.dirty = true;
@@ -239,7 +244,7 @@ var SlimeStorageLibrary = {
       };
       var settle = s.guard(function() {
         var db = s.db;
-        if (db) try { db.close(); } catch (e) { /* closed already */ }
+        s.close(db);
         again(db);
       });
       s.connect().then(function(db) {
@@ -498,7 +503,7 @@ var SlimeStorageLibrary = {
         // closed (which lets a deletion waiting for it go on) and the write
         // made again on a new one.
         var settle = s.guard(function() {
-          try { db.close(); } catch (e) { /* closed already */ }
+          s.close(db);
           retry(db, new Error('the write did not answer'), true);
         });
         tx.oncomplete = function() { if (settle()) finish(null); };
