@@ -10,7 +10,9 @@
 //       with the picture's size and no pixels (what the program reads), and
 //       the picture the page's browser draws:
 //         in VECTOR_FILE (JSON, name -> SVG text), the vector art the sprite
-//           was exported from (ART_DIR/NAME.svg, its comments left out), when
+//           was exported from (ART_DIR/NAME.svg, its comments left out and
+//           its ids named after the picture: the page reads a few as one
+//           document), when
 //           that art is drawn at the sprite's size and needs no font (a
 //           <text> would come out in whatever font the phone has); the page
 //           fetches it beside the program and draws the art while the
@@ -137,7 +139,18 @@ function vectorArt(artFile, width, height) {
   const sized = root[0]
     .replace(/\s(width|height|preserveAspectRatio)="[^"]*"/g, '')
     .replace(/^<svg\b/, `<svg width="${width}" height="${height}" preserveAspectRatio="none"`);
-  return text.slice(0, root.index) + sized + text.slice(root.index + root[0].length);
+  return ownIds(text.slice(0, root.index) + sized + text.slice(root.index + root[0].length), path.basename(artFile, '.svg'));
+}
+
+// The art with its ids (and the references to them) named after the
+// picture: the page reads a few pictures as one document, where two
+// gradients of the same id would be one.
+function ownIds(text, stem) {
+  const prefix = stem.replace(/[^A-Za-z0-9_-]/g, '_') + '-';
+  return text
+    .replace(/(\sid=")([^"]+")/g, `$1${prefix}$2`)
+    .replace(/url\(#([^)]+)\)/g, `url(#${prefix}$1)`)
+    .replace(/(\s(?:xlink:)?href=")#([^"]+")/g, `$1#${prefix}$2`);
 }
 
 // The sprites' names in the order the scene shows them: first those its

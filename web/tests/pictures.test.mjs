@@ -129,3 +129,90 @@ test('on a slow link the pictures drawn while the program downloads serve its fi
     await phone.page.context().close();
   }
 });
+
+// The pixels of every vector picture the page has drawn, and of its art
+// drawn alone at the same size, compared as in compare() above.
+async function drawnAgainstAlone(page, pictures) {
+  return page.evaluate(async (art) => {
+    const pixels = (img, w, h) => {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const ctx = c.getContext('2d');
+      ctx.drawImage(img, 0, 0, w, h);
+      return ctx.getImageData(0, 0, w, h).data;
+    };
+    const alone = (text) => new Promise((resolve, reject) => {
+      const img = new Image();
+      img.onload = () => resolve(img);
+      img.onerror = () => reject(new Error('cannot load ' + text.slice(0, 40)));
+      img.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
+    });
+    const out = {};
+    for (const name of Object.keys(art)) {
+      const drawn = SlimeWeb.vectorTable[name].image;
+      if (!drawn) {
+        out[name] = null;
+        continue;
+      }
+      const own = await alone(art[name]);
+      const w = own.naturalWidth, h = own.naturalHeight;
+      const a = pixels(drawn, w, h), b = pixels(own, w, h);
+      let sum = 0, worst = 0;
+      for (let i = 0; i < a.length; i++) {
+        const d = Math.abs(a[i] - b[i]);
+        sum += d;
+        if (d > worst) worst = d;
+      }
+      out[name] = { size: [drawn.width, drawn.height], own: [w, h], mean: sum / a.length, worst };
+    }
+    return out;
+  }, pictures);
+}
+
+test('the pictures read a few to a document come out as each drawn alone, and a broken one costs only itself', async () => {
+  const pictures = art();
+  const names = Object.keys(pictures);
+  // The second picture of the first frame's, read with its neighbours, made
+  // unreadable in the file the page downloads.
+  const broken = names[2];
+  const cases = [
+    { label: 'as built', file: pictures, missing: [] },
+    { label: `${broken} broken`, file: { ...pictures, [broken]: pictures[broken].replace(/<\/svg>\s*$/, '') }, missing: [broken] },
+  ];
+  for (const { label, file, missing } of cases) {
+    const body = Buffer.from(JSON.stringify(file)).toString('base64');
+    const phone = await openPhone(env.browser, env.site.url + '/', {
+      setup: async (cdp) => {
+        cdp.on('Fetch.requestPaused', (e) => {
+          if (e.request.url.endsWith('/pictures.json')) {
+            cdp.send('Fetch.fulfillRequest', { requestId: e.requestId, responseCode: 200, responseHeaders: [{ name: 'Content-Type', value: 'application/json' }], body });
+          } else {
+            cdp.send('Fetch.continueRequest', { requestId: e.requestId });
+          }
+        });
+        await cdp.send('Fetch.enable', { patterns: [{ urlPattern: '*pictures.json*' }] });
+      },
+    });
+    try {
+      await phone.page.waitForFunction(() => Module.slimeStats && Module.slimeStats.firstFrameMs !== null, null, { timeout: 30000 });
+      await phone.page.waitForFunction((n) => Module.slimeStats.picturesDrawn === n, names.length, { timeout: 30000 });
+      const report = await drawnAgainstAlone(phone.page, pictures);
+      for (const name of names) {
+        const r = report[name];
+        if (missing.includes(name)) {
+          assert.equal(r, null, `${label}: ${name} was drawn`);
+          continue;
+        }
+        assert.ok(r, `${label}: ${name} is missing`);
+        assert.deepEqual(r.size, r.own, `${label}: ${name} drawn at another size`);
+        assert.ok(r.mean <= 0.5 && r.worst <= 64, `${label}: ${name} differs from its art drawn alone: mean ${r.mean.toFixed(3)}, worst ${r.worst}`);
+      }
+      const errors = phone.logs.filter((l) => l.type === 'error').map((l) => l.text);
+      assert.deepEqual(errors, missing.map((n) => `slime: ${n}: cannot draw the picture`), label);
+      assert.deepEqual(phone.errors, []);
+    } finally {
+      await phone.page.context().close();
+    }
+  }
+});

@@ -106,20 +106,20 @@ var SlimeWebLibrary = {
     // page then draws from: the browser would otherwise draw the vectors
     // again at every use). pictures.json lists the pictures in the order the
     // scene shows them (its first frame's first), and they are drawn in that
-    // order from the task after the script's: one at a time, in tasks of
-    // their own while the program is on its way (none during its start-up
-    // but those wanted), then, once the frames run, one step at a time after a frame
-    // whose work left room for it (pictureBudgetMs): a picture is started
-    // (the browser then reads the art, in the same gap between two frames)
-    // after one frame and turned into pixels after another, and the next is
-    // started only once it is done, so that no gap between two frames holds
-    // more than one of these steps. A
-    // picture a drawing is waiting for goes first and at once. So each is
-    // ready well before the game's steps show it, and the game never waits
-    // for one (a frame without it draws without it, and is counted in
-    // missingFrames); only its first frame waits for the pictures it shows
-    // (slime_web_drawn_ahead).
-    vectors: null,      // promise of name -> {text, image, promise, resolve, wanted}
+    // order from the task after the script's (read a few to a document:
+    // sheets, below): one at a time, in tasks of their own while the program
+    // is on its way (none during its start-up but those wanted), then, once
+    // the frames run, one step at a time after a frame whose work left room
+    // for it (pictureBudgetMs): a sheet is read (the browser reads the art in
+    // the same gap between two frames) after one frame, and each of its
+    // pictures turned into pixels after another, and the next is started
+    // only once it is done, so that no gap between two frames holds more than
+    // one of these steps. A picture a drawing is waiting for goes first and
+    // at once. So each is ready well before the game's steps show it, and
+    // the game never waits for one (a frame without it draws without it, and
+    // is counted in missingFrames); only its first frame waits for the
+    // pictures it shows (slime_web_drawn_ahead).
+    vectors: null,      // promise of name -> {text, image, promise, resolve, wanted, sheet, y, w, h}
     vectorQueue: [],    // names still to draw, the next first
     vectorBusy: 0,      // how many are being drawn
     programRuns: false, // the program is in and starting: pictures wait for the frames
@@ -132,6 +132,18 @@ var SlimeWebLibrary = {
     toRaster: [],       // {name, run}, the first loaded first
     longFrames: 0,
     longFramesMost: 30,
+    // The browser reads each SVG document as a page of its own, which costs
+    // it about as much as drawing a picture or two. So the pictures are read
+    // in sheets: a few in a row of the file (at most sheetMost, and
+    // sheetBytes of art, so that reading one is no long task) as one
+    // document, one under another at whole pixels, and each is then cut out
+    // on its own (a source rectangle: the browser draws only that part).
+    // The build names every id in the art after its picture, so no two
+    // pictures of a sheet share one. A sheet that cannot be read has its pictures read one by one, so that
+    // a broken picture is the only one missing. A sheet is let go once its
+    // pictures are cut.
+    sheetMost: 4,
+    sheetBytes: 8000,
     loadVectors: function() {
       var bytes = Module.pictures || fetch('pictures.json').then(function(r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
@@ -144,6 +156,7 @@ var SlimeWebLibrary = {
           v.promise = new Promise(function(resolve) { v.resolve = resolve; });
           SlimeWeb.vectorQueue.push(name);
         });
+        SlimeWeb.makeSheets(table, SlimeWeb.vectorQueue);
         SlimeWeb.vectorTable = table;
         SlimeWeb.drawVectorsLater();
         return table;
@@ -151,6 +164,59 @@ var SlimeWebLibrary = {
         console.error('slime: pictures.json: cannot load the pictures (' + e + ')');
         return {};
       });
+    },
+
+    // Sheets of the pictures in the order given. A picture whose art does not
+    // give its size in whole pixels (or places itself) is a sheet of its own,
+    // read as it is.
+    makeSheets: function(table, names) {
+      var sheet = null;
+      names.forEach(function(name) {
+        var v = table[name], root = /^\s*(?:<\?xml[^>]*>\s*)?<svg\b[^>]*>/.exec(v.text);
+        var w = root && /\swidth="(\d+)"/.exec(root[0]), h = root && /\sheight="(\d+)"/.exec(root[0]);
+        if (!w || !h || /\s[xy]="/.test(root[0])) {
+          v.sheet = {names: [name], left: 1, read: null};
+          sheet = null;
+          return;
+        }
+        v.w = +w[1];
+        v.h = +h[1];
+        if (!sheet || sheet.names.length >= SlimeWeb.sheetMost || sheet.bytes + v.text.length > SlimeWeb.sheetBytes) {
+          sheet = {names: [], left: 0, read: null, bytes: 0, width: 0, height: 0};
+        }
+        v.sheet = sheet;
+        v.y = sheet.height;
+        sheet.names.push(name);
+        sheet.left++;
+        sheet.bytes += v.text.length;
+        sheet.width = Math.max(sheet.width, v.w);
+        sheet.height += v.h;
+      });
+    },
+
+    // The promise of a sheet's document, loaded (null if it cannot be read).
+    readSheet: function(sheet) {
+      if (sheet.read) return sheet.read;
+      var table = SlimeWeb.vectorTable, text;
+      if (sheet.names.length === 1) {
+        text = table[sheet.names[0]].text;
+      } else {
+        text = '<svg xmlns="http://www.w3.org/2000/svg" width="' + sheet.width + '" height="' + sheet.height + '">' +
+               sheet.names.map(function(name) {
+                 return table[name].text.replace(/^\s*(?:<\?xml[^>]*>\s*)?<svg\b/, '<svg y="' + table[name].y + '"');
+               }).join('') + '</svg>';
+      }
+      sheet.read = new Promise(function(resolve) {
+        var img = new Image();
+        var url = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
+        img.onload = function() {
+          URL.revokeObjectURL(url);
+          resolve(img.naturalWidth > 0 && img.naturalHeight > 0 ? img : null);
+        };
+        img.onerror = function() { URL.revokeObjectURL(url); resolve(null); };
+        img.src = url;
+      });
+      return sheet.read;
     },
 
     // The promise of a vector picture; it is drawn next.
@@ -211,7 +277,7 @@ var SlimeWebLibrary = {
       if (!q.length || SlimeWeb.vectorBusy >= most) return;
       var name = q.shift(), v = SlimeWeb.vectorTable[name];
       SlimeWeb.vectorBusy++;
-      SlimeWeb.drawVector(name, v.text, SlimeWeb.framesRun && !v.wanted).then(function(c) {
+      SlimeWeb.drawVector(name, SlimeWeb.framesRun && !v.wanted).then(function(c) {
         v.image = c;
         v.text = null;
         SlimeWeb.vectorBusy--;
@@ -223,30 +289,35 @@ var SlimeWebLibrary = {
       });
     },
 
-    // The art drawn on a canvas of its size, and turned into pixels at once
-    // (a snapshot), not later in the first frame that shows it; once loaded,
-    // in turn after the frames (toRaster) when `paced`.
-    drawVector: function(name, text, paced) {
-      return new Promise(function(resolve) {
-        var img = new Image();
-        var url = URL.createObjectURL(new Blob([text], {type: 'image/svg+xml'}));
-        var failed = function() { URL.revokeObjectURL(url); console.error('slime: ' + name + ': cannot draw the picture'); resolve(null); };
-        var raster = function() {
-          var c = document.createElement('canvas');
-          c.width = img.naturalWidth;
-          c.height = img.naturalHeight;
-          c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
-          if (typeof createImageBitmap !== 'function') return resolve(c);
-          createImageBitmap(c).then(resolve, function() { resolve(c); });
-        };
-        img.onload = function() {
-          URL.revokeObjectURL(url);
-          if (!(img.naturalWidth > 0 && img.naturalHeight > 0)) return failed();
-          if (paced && !SlimeWeb.vectorTable[name].wanted) SlimeWeb.toRaster.push({name: name, run: raster});
+    // The picture cut out of its sheet onto a canvas of its size, and turned
+    // into pixels at once (a snapshot), not later in the first frame that
+    // shows it; once the sheet is read, in turn after the frames (toRaster)
+    // when `paced`.
+    drawVector: function(name, paced) {
+      var v = SlimeWeb.vectorTable[name], sheet = v.sheet;
+      return SlimeWeb.readSheet(sheet).then(function(img) {
+        var alone = sheet.names.length === 1;
+        if (!img && !alone) {
+          v.sheet = {names: [name], left: 1, read: null};
+          return SlimeWeb.drawVector(name, paced);
+        }
+        if (!img) {
+          console.error('slime: ' + name + ': cannot draw the picture');
+          return null;
+        }
+        return new Promise(function(resolve) {
+          var raster = function() {
+            var c = document.createElement('canvas');
+            c.width = alone ? img.naturalWidth : v.w;
+            c.height = alone ? img.naturalHeight : v.h;
+            c.getContext('2d').drawImage(img, 0, alone ? 0 : v.y, c.width, c.height, 0, 0, c.width, c.height);
+            if (--sheet.left === 0) sheet.read = null;
+            if (typeof createImageBitmap !== 'function') return resolve(c);
+            createImageBitmap(c).then(resolve, function() { resolve(c); });
+          };
+          if (paced && !v.wanted) SlimeWeb.toRaster.push({name: name, run: raster});
           else raster();
-        };
-        img.onerror = failed;
-        img.src = url;
+        });
       });
     },
 
