@@ -135,15 +135,16 @@ var SlimeWebLibrary = {
     // The browser reads each SVG document as a page of its own, which costs
     // it about as much as drawing a picture or two. So the pictures are read
     // in sheets: a few in a row of the file (at most sheetMost, and
-    // sheetBytes of art, so that reading one is no long task) as one
-    // document, one under another at whole pixels, and each is then cut out
-    // on its own (a source rectangle: the browser draws only that part).
-    // The build names every id in the art after its picture, so no two
-    // pictures of a sheet share one. A sheet that cannot be read has its pictures read one by one, so that
-    // a broken picture is the only one missing. A sheet is let go once its
-    // pictures are cut.
+    // sheetBytes of art: about what the largest picture has, so that no
+    // sheet takes longer to read than that picture alone) as one document,
+    // one under another at whole pixels, and each is then cut out on its own
+    // (a source rectangle: the browser draws only that part). The build
+    // names every id in the art after its picture, so no two pictures of a
+    // sheet share one. A sheet that cannot be read has its pictures read one
+    // by one, so that a broken picture is the only one missing. A sheet is
+    // let go once its pictures are cut.
     sheetMost: 4,
-    sheetBytes: 8000,
+    sheetBytes: 6000,
     loadVectors: function() {
       var bytes = Module.pictures || fetch('pictures.json').then(function(r) {
         if (!r.ok) throw new Error('HTTP ' + r.status);
