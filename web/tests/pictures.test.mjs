@@ -16,26 +16,35 @@ const spriteDir = path.join(repoRoot, 'assets', 'sprites');
 const env = siteAndBrowser();
 const art = () => JSON.parse(fs.readFileSync(path.join(siteDir, 'pictures.json'), 'utf8'));
 
-// Draws the art as the page does and the PNG as it is, and compares them
-// pixel by pixel (colours premultiplied by their alpha).
-async function compare(page, svg, png) {
-  return page.evaluate(async ([svgText, pngBase64]) => {
-    const load = (src) => new Promise((resolve, reject) => {
+// What the comparisons below do in the page: load a picture, and read its
+// pixels drawn at a size.
+function installHelpers() {
+  window.testPictures = {
+    load: (src) => new Promise((resolve, reject) => {
       const img = new Image();
       img.onload = () => resolve(img);
       img.onerror = () => reject(new Error('cannot load ' + src.slice(0, 40)));
       img.src = src;
-    });
-    const pixels = (img, w, h) => {
+    }),
+    svg: (text) => URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' })),
+    pixels: (img, w, h) => {
       const c = document.createElement('canvas');
       c.width = w;
       c.height = h;
       const ctx = c.getContext('2d');
       ctx.drawImage(img, 0, 0, w, h);
       return ctx.getImageData(0, 0, w, h).data;
-    };
-    const url = URL.createObjectURL(new Blob([svgText], { type: 'image/svg+xml' }));
-    const art = await load(url);
+    },
+  };
+}
+
+// Draws the art as the page does and the PNG as it is, and compares them
+// pixel by pixel (colours premultiplied by their alpha).
+async function compare(page, artText, png) {
+  await page.evaluate(installHelpers);
+  return page.evaluate(async ([svgText, pngBase64]) => {
+    const { load, svg, pixels } = window.testPictures;
+    const art = await load(svg(svgText));
     const exported = await load('data:image/png;base64,' + pngBase64);
     const w = exported.naturalWidth, h = exported.naturalHeight;
     const a = pixels(art, art.naturalWidth, art.naturalHeight), b = pixels(exported, w, h);
@@ -53,7 +62,7 @@ async function compare(page, svg, png) {
     }
     const n = a.length / 4;
     return { artSize: [art.naturalWidth, art.naturalHeight], size: [w, h], mean: sum / (n * 4), farShare: far / n };
-  }, [svg, png]);
+  }, [artText, png]);
 }
 
 test('every picture the page draws from vector art matches the exported sprite', async () => {
@@ -133,21 +142,9 @@ test('on a slow link the pictures drawn while the program downloads serve its fi
 // The pixels of every vector picture the page has drawn, and of its art
 // drawn alone at the same size, compared as in compare() above.
 async function drawnAgainstAlone(page, pictures) {
+  await page.evaluate(installHelpers);
   return page.evaluate(async (art) => {
-    const pixels = (img, w, h) => {
-      const c = document.createElement('canvas');
-      c.width = w;
-      c.height = h;
-      const ctx = c.getContext('2d');
-      ctx.drawImage(img, 0, 0, w, h);
-      return ctx.getImageData(0, 0, w, h).data;
-    };
-    const alone = (text) => new Promise((resolve, reject) => {
-      const img = new Image();
-      img.onload = () => resolve(img);
-      img.onerror = () => reject(new Error('cannot load ' + text.slice(0, 40)));
-      img.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
-    });
+    const { load, svg, pixels } = window.testPictures;
     const out = {};
     for (const name of Object.keys(art)) {
       const drawn = SlimeWeb.vectorTable[name].image;
@@ -155,7 +152,7 @@ async function drawnAgainstAlone(page, pictures) {
         out[name] = null;
         continue;
       }
-      const own = await alone(art[name]);
+      const own = await load(svg(art[name]));
       const w = own.naturalWidth, h = own.naturalHeight;
       const a = pixels(drawn, w, h), b = pixels(own, w, h);
       let sum = 0, worst = 0;
