@@ -5,8 +5,8 @@
 //   Result<Sprite*> s = Assets::Load<Sprite>("sprites/cup.png");  // an error names the file
 //   Vector2 size = (*s)->worldSize();
 //
-// Loading checks the file and reads its size; the pixels are decoded the
-// first time something draws them.
+// Loading checks the file's header and reads its size; the pixels are
+// decoded the first time something draws them.
 
 #include <memory>
 #include <vector>
@@ -28,6 +28,11 @@ public:
   Vector2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
   // RGBA8 pixels, decoded on first use; null when the file cannot be decoded.
   const uint8_t* Pixels() const;
+  // The pixels of a sprite made in memory (FromPixels); null for a file's.
+  // For a drawing that has the file's pictures drawn elsewhere (the page's
+  // browser): it leaves the PNG decoder out of a program that never calls
+  // Pixels().
+  const uint8_t* MadePixels() const;
 
 private:
   mutable std::vector<uint8_t> pixels_;

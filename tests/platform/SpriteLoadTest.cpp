@@ -55,11 +55,16 @@ TEST(SpriteLoad, TheSizeFromTheFilesStartOrFurtherOn) {
 TEST(SpriteLoad, WhatIsNoPngOrNotThereIsRefusedNamingIt) {
   std::vector<uint8_t> cut = PalettedPng(5, 5, 10);
   cut.resize(20);
+  std::vector<uint8_t> depth3 = PalettedPng(5, 5, 10);
+  depth3[24] = 3;  // the header's bit depth
+  std::vector<uint8_t> textFirst = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Chunk(textFirst, "tEXt", std::vector<uint8_t>(13, 'x'));
   const struct {
     const char* name;
     std::vector<uint8_t> bytes;
   } rows[] = {{"empty.png", {}}, {"text.png", {'n', 'o', 'p', 'e'}}, {"cut.png", cut},
-              {"big.png", std::vector<uint8_t>(9000, 0x89)}};
+              {"big.png", std::vector<uint8_t>(9000, 0x89)}, {"no-width.png", PalettedPng(0, 5, 10)},
+              {"huge.png", PalettedPng(1u << 25, 5, 10)}, {"depth3.png", depth3}, {"text-first.png", textFirst}};
   for (const auto& row : rows) {
     TempFile file(row.name, row.bytes);
     auto sprite = Sprite::LoadFromFile(file.path());

@@ -68,7 +68,7 @@ int CanvasRenderer::IdFor(const Engine::Sprite& sprite) {
   Entry e{sprite.Life(), nextId_++};
   if (!sprite.path.empty()) {
     slime_web_register_sprite(e.id, Engine::Assets::FullPath(sprite.path).c_str(), sprite.width, sprite.height, nullptr);
-  } else if (const uint8_t* px = sprite.Pixels()) {
+  } else if (const uint8_t* px = sprite.MadePixels()) {
     slime_web_register_sprite(e.id, "", sprite.width, sprite.height, px);
   }
   ids_[&sprite] = e;
