@@ -167,16 +167,24 @@ var SlimeWebLibrary = {
       });
     },
 
+    // A picture's root element, from its start (an XML declaration before it
+    // included); [1] is its attributes on. A function, not a RegExp value:
+    // the library's values are written into the script as source, and a
+    // RegExp comes out as {}.
+    svgRoot: function(text) { return /^\s*(?:<\?xml[^>]*>\s*)?<svg\b([^>]*>)/.exec(text); },
+
+    // A sheet of one picture, read as it is.
+    ownSheet: function(name) { return {names: [name], left: 1, read: null}; },
+
     // Sheets of the pictures in the order given. A picture whose art does not
-    // give its size in whole pixels (or places itself) is a sheet of its own,
-    // read as it is.
+    // give its size in whole pixels (or places itself) is a sheet of its own.
     makeSheets: function(table, names) {
       var sheet = null;
       names.forEach(function(name) {
-        var v = table[name], root = /^\s*(?:<\?xml[^>]*>\s*)?<svg\b[^>]*>/.exec(v.text);
+        var v = table[name], root = SlimeWeb.svgRoot(v.text);
         var w = root && /\swidth="(\d+)"/.exec(root[0]), h = root && /\sheight="(\d+)"/.exec(root[0]);
         if (!w || !h || /\s[xy]="/.test(root[0])) {
-          v.sheet = {names: [name], left: 1, read: null};
+          v.sheet = SlimeWeb.ownSheet(name);
           sheet = null;
           return;
         }
@@ -204,7 +212,8 @@ var SlimeWebLibrary = {
       } else {
         text = '<svg xmlns="http://www.w3.org/2000/svg" width="' + sheet.width + '" height="' + sheet.height + '">' +
                sheet.names.map(function(name) {
-                 return table[name].text.replace(/^\s*(?:<\?xml[^>]*>\s*)?<svg\b/, '<svg y="' + table[name].y + '"');
+                 var art = table[name].text, root = SlimeWeb.svgRoot(art);
+                 return '<svg y="' + table[name].y + '"' + root[1] + art.slice(root[0].length);
                }).join('') + '</svg>';
       }
       sheet.read = new Promise(function(resolve) {
@@ -299,7 +308,7 @@ var SlimeWebLibrary = {
       return SlimeWeb.readSheet(sheet).then(function(img) {
         var alone = sheet.names.length === 1;
         if (!img && !alone) {
-          v.sheet = {names: [name], left: 1, read: null};
+          v.sheet = SlimeWeb.ownSheet(name);
           return SlimeWeb.drawVector(name, paced);
         }
         if (!img) {
