@@ -18,14 +18,18 @@
 //     during the start (navigation to first frame) and during play; the
 //     frames drawn with a picture missing, and which pictures
 //
-//   node bench.mjs [--runs N] [--games N] [--json FILE] [--profile FILE] [--trace FILE]
+//   node bench.mjs [--runs N] [--games N] [--gpu] [--json FILE] [--profile FILE] [--trace FILE]
 //
 // --runs: slow-4G loads (default 5); --games: games by touch, each in a
 // fresh page (default 3); --profile: a CPU profile of the first game's play
 // (.cpuprofile, for the browser's developer tools); --trace: a trace of the
 // first game's play (for the browser's developer tools' performance panel),
 // and a list of its frames over 33.4 ms with the main thread's tasks in each
-// (tests/slowframes.mjs). Either slows the first game a little.
+// (tests/slowframes.mjs). Either slows the first game a little. --gpu: the
+// browser draws the canvas and composes the page with a GPU made in software,
+// in a process of its own, as a phone's GPU does (tests/support.mjs
+// launchChromium); without it, on the processor in the page's main thread,
+// which a CPU slowed 4x slows too.
 //
 // Goals: fetched at most 400 KB with brotli; first frame at most 1 s (2 s
 // on slow 4G with the CPU slowed, and no task over 50 ms from the first
@@ -52,6 +56,7 @@ const games = Math.max(1, Number(option('--games', 3)));
 const jsonOut = option('--json', null);
 const profileOut = option('--profile', null);
 const traceOut = option('--trace', null);
+const gpu = args.includes('--gpu');
 
 const goals = {
   brotliBytes: 400 * 1024,
@@ -209,7 +214,7 @@ async function slowGame(browser, url, profile, traceFile) {
 }
 
 const site = await serveSite();
-const browser = await launchChromium();
+const browser = await launchChromium({ gpu });
 let result;
 try {
   // Navigation to first frame, each in a fresh context (no cache, no saved data).
@@ -230,6 +235,7 @@ try {
 
   const med = (f) => median(played.map(f));
   result = {
+    drawnBy: gpu ? 'a GPU made in software' : 'the processor',
     download: { fetchedBrotliBytes: brotliBytes, fetchedGzipBytes: gzipBytes, fetched, files: sizes },
     firstFrameMs: { cold: firstFrames[0], warmMedian: median(firstFrames.slice(1)), all: firstFrames },
     slow4g: {
@@ -274,7 +280,7 @@ const sf = result.slow4g;
 console.log(`first frame on slow 4G, CPU 4x slower: ${sf.firstFrameMedianMs.toFixed(0)} ms median of ${runs} (${sf.runs.map((r) => r.firstFrameMs.toFixed(0)).join(', ')}) (goal <= ${goals.slowFirstFrameMs} ms)`);
 console.log(`  long tasks from first paint to first frame: longest ${sf.longestTaskMedianMs.toFixed(0)} ms median (${sf.runs.map((r) => r.tasksMs.map((d) => d.toFixed(0)).join('/') || '-').join(', ')}) (goal none over ${goals.startTaskMs} ms)`);
 const p = result.play, iv = p.interval;
-console.log(`${games} game(s) by touch at ${slowPhone.width}x${slowPhone.height}x${slowPhone.deviceScaleFactor}, CPU 4x slower (canvas ${p.canvas.join('x')}), medians of the games:`);
+console.log(`${games} game(s) by touch at ${slowPhone.width}x${slowPhone.height}x${slowPhone.deviceScaleFactor}, CPU 4x slower (canvas ${p.canvas.join('x')}, drawn ${gpu ? 'by a GPU made in software' : 'on the processor'}), medians of the games:`);
 console.log(`  frame interval: median ${ms(iv.median)}, p95 ${ms(iv.p95)}, p99 ${ms(iv.p99)}, worst ${ms(iv.worst)} ms; ${(iv.overTwoShare * 100).toFixed(1)} % over 33.4 ms, ${iv.over50} over 50 ms (goal p95 <= ${goals.intervalP95Ms}, p99 <= ${goals.intervalP99Ms}, none over ${goals.intervalWorstMs})`);
 for (const g of p.games) console.log(`    game: ${g.frames} frames, median ${ms(g.interval.median)}, p95 ${ms(g.interval.p95)}, p99 ${ms(g.interval.p99)}, worst ${ms(g.interval.worst)} ms, ${g.interval.over50} over 50 ms`);
 console.log(`  game's work per frame: median ${p.work.median.toFixed(2)}, p95 ${p.work.p95.toFixed(2)}, worst ${ms(p.work.worst)} ms`);

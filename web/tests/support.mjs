@@ -61,8 +61,16 @@ export function findChromium() {
   throw new Error('no chromium on PATH: install Debian\'s chromium package (apt-get install chromium) or set SLIME_CHROMIUM');
 }
 
-export function launchChromium() {
-  return chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumFlags });
+// The browser draws on the processor, in the page's own process (the canvas
+// and the compositing: --disable-gpu). With `gpu`, a GPU made in software
+// (SwiftShader, in the browser's GPU process) draws the canvas and composes
+// the page instead, as a phone's GPU does: the page's main thread only
+// records the drawing.
+export const gpuFlags = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--enable-gpu-rasterization'];
+
+export function launchChromium({ gpu = false } = {}) {
+  const args = gpu ? chromiumFlags.filter((f) => f !== '--disable-gpu').concat(gpuFlags) : chromiumFlags;
+  return chromium.launch({ executablePath: findChromium(), headless: true, args });
 }
 
 // Serves the built site on 127.0.0.1 (a free port) as tools/web.sh does, until close().
