@@ -54,7 +54,7 @@ var SlimeWebLibrary = {
     canvas: null,
     ctx: null,
     images: {},        // file path -> decoded picture
-    sprites: {},       // sprite id -> {image, tinted: Map, sized: [{image, w, h, copy}], sizedSeen: [{image, w, h}]}
+    sprites: {},       // sprite id -> {image, tinted: Map, sized: [{image, w, h, copy}]}
     audio: null,
     warned: {},
     nextTasks: [],     // [func, arg] of slime_web_next_task, the next first
@@ -399,33 +399,21 @@ var SlimeWebLibrary = {
 
     // A copy of a picture at the size an upright quad shows it (whole canvas
     // pixels): drawing it copies pixels instead of resampling the picture in
-    // every frame. A copy is made the second time a size is asked for (one
-    // asked only once, a picture that grows in every frame, is drawn
-    // resampled: a copy would cost more than it saves), and up to sizedMost
-    // sizes of each sprite are kept (sizedPixels pixels between them; the
-    // longest unused goes first), so that the drops of a pour, each of a size
-    // of its own, are each copied once.
+    // every frame. Up to sizedMost sizes of each sprite are kept (sizedPixels
+    // pixels between them, the oldest going first), so that the drops of a
+    // pour, each of a size of its own, are each copied once. Whether a quad
+    // is drawn from a copy depends on its size alone, never on what was drawn
+    // before: a quad left as it was keeps the pixels drawing it again gives.
     sizedLimit: 4096 * 4096,
     sizedMost: 12,
-    sizedPixels: 2048 * 2048,
-    sizedSeenMost: 8,
+    sizedPixels: 1024 * 1024,
     sized: function(sprite, image, w, h) {
       if (!(w > 0 && h > 0) || w * h > SlimeWeb.sizedLimit) return null;
-      var kept = sprite.sized, seen = sprite.sizedSeen, i, e;
+      var kept = sprite.sized, i, e;
       for (i = kept.length - 1; i >= 0; i--) {
         e = kept[i];
-        if (e.image === image && e.w === w && e.h === h) {
-          if (i !== kept.length - 1) kept.push(kept.splice(i, 1)[0]);
-          return e.copy;
-        }
+        if (e.image === image && e.w === w && e.h === h) return e.copy;
       }
-      for (i = 0; i < seen.length && !(seen[i].image === image && seen[i].w === w && seen[i].h === h); i++) {}
-      if (i === seen.length) {
-        if (seen.length >= SlimeWeb.sizedSeenMost) seen.shift();
-        seen.push({image: image, w: w, h: h});
-        return null;
-      }
-      seen.splice(i, 1);
       var pixels = w * h;
       for (i = 0; i < kept.length; i++) pixels += kept[i].w * kept[i].h;
       var spare = null;
@@ -687,14 +675,13 @@ var SlimeWebLibrary = {
         var w = f[o + 7], h = f[o + 8], x = f[o + 5], y = f[o + 6];
         ctx.globalAlpha = a > 1 ? 1 : a;
         if (f[o + 2] === 0 && f[o + 3] === 0 && (w !== image.width || h !== image.height)) {
-          var rw = Math.round(w), rh = Math.round(h);
-          var copy = copies ? SlimeWeb.sized(s, image, rw, rh) : null;
-          if (copy) image = copy;
-          if (rw > 0 && rh > 0) {
+          var copy = copies ? SlimeWeb.sized(s, image, Math.round(w), Math.round(h)) : null;
+          if (copy || !copies) {
             // On whole pixels, so that the copy's pixels are copied (or the
-            // picture lands where its copy does).
-            w = rw;
-            h = rh;
+            // picture lands where its copy would).
+            if (copy) image = copy;
+            w = Math.round(w);
+            h = Math.round(h);
             x = Math.round(x - w / 2) + w / 2;
             y = Math.round(y - h / 2) + h / 2;
           }
@@ -898,7 +885,7 @@ var SlimeWebLibrary = {
   slime_web_register_sprite__deps: ['$SlimeWeb'],
   slime_web_register_sprite: function(id, pathPtr, w, h, rgba) {
     var path = UTF8ToString(pathPtr);
-    var sprite = {name: SlimeWeb.stem(path) || '#' + id, image: null, failed: false, tinted: new Map(), sized: [], sizedSeen: []};
+    var sprite = {name: SlimeWeb.stem(path) || '#' + id, image: null, failed: false, tinted: new Map(), sized: []};
     SlimeWeb.sprites[id] = sprite;
     if (rgba) {
       var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + w * h * 4)), w, h);
