@@ -57,6 +57,7 @@ const jsonOut = option('--json', null);
 const profileOut = option('--profile', null);
 const traceOut = option('--trace', null);
 const gpu = args.includes('--gpu');
+const drawnBy = gpu ? 'a GPU made in software' : 'the processor';
 
 const goals = {
   brotliBytes: 400 * 1024,
@@ -235,7 +236,7 @@ try {
 
   const med = (f) => median(played.map(f));
   result = {
-    drawnBy: gpu ? 'a GPU made in software' : 'the processor',
+    drawnBy,
     download: { fetchedBrotliBytes: brotliBytes, fetchedGzipBytes: gzipBytes, fetched, files: sizes },
     firstFrameMs: { cold: firstFrames[0], warmMedian: median(firstFrames.slice(1)), all: firstFrames },
     slow4g: {
@@ -280,7 +281,7 @@ const sf = result.slow4g;
 console.log(`first frame on slow 4G, CPU 4x slower: ${sf.firstFrameMedianMs.toFixed(0)} ms median of ${runs} (${sf.runs.map((r) => r.firstFrameMs.toFixed(0)).join(', ')}) (goal <= ${goals.slowFirstFrameMs} ms)`);
 console.log(`  long tasks from first paint to first frame: longest ${sf.longestTaskMedianMs.toFixed(0)} ms median (${sf.runs.map((r) => r.tasksMs.map((d) => d.toFixed(0)).join('/') || '-').join(', ')}) (goal none over ${goals.startTaskMs} ms)`);
 const p = result.play, iv = p.interval;
-console.log(`${games} game(s) by touch at ${slowPhone.width}x${slowPhone.height}x${slowPhone.deviceScaleFactor}, CPU 4x slower (canvas ${p.canvas.join('x')}, drawn ${gpu ? 'by a GPU made in software' : 'on the processor'}), medians of the games:`);
+console.log(`${games} game(s) by touch at ${slowPhone.width}x${slowPhone.height}x${slowPhone.deviceScaleFactor}, CPU 4x slower (canvas ${p.canvas.join('x')}, drawn by ${drawnBy}), medians of the games:`);
 console.log(`  frame interval: median ${ms(iv.median)}, p95 ${ms(iv.p95)}, p99 ${ms(iv.p99)}, worst ${ms(iv.worst)} ms; ${(iv.overTwoShare * 100).toFixed(1)} % over 33.4 ms, ${iv.over50} over 50 ms (goal p95 <= ${goals.intervalP95Ms}, p99 <= ${goals.intervalP99Ms}, none over ${goals.intervalWorstMs})`);
 for (const g of p.games) console.log(`    game: ${g.frames} frames, median ${ms(g.interval.median)}, p95 ${ms(g.interval.p95)}, p99 ${ms(g.interval.p99)}, worst ${ms(g.interval.worst)} ms, ${g.interval.over50} over 50 ms`);
 console.log(`  game's work per frame: median ${p.work.median.toFixed(2)}, p95 ${p.work.p95.toFixed(2)}, worst ${ms(p.work.worst)} ms`);
