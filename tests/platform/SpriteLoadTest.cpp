@@ -16,22 +16,26 @@ namespace {
 
 using Engine::Sprite;
 
-void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  auto u32 = [&](uint32_t v) {
-    for (int i = 3; i >= 0; --i) png.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  u32(static_cast<uint32_t>(data.size()));
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  u32(0);  // the reader does not check the CRC
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// The chunks up to the pixels of a paletted PNG, `text` bytes of text first.
+void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  Put32(png, static_cast<uint32_t>(data.size()));
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  Put32(png, 0);  // the reader does not check the CRC
+}
+
+std::vector<uint8_t> PngSignature() { return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}; }
+
+// The chunks up to the pixels of a paletted PNG, its header then `text`
+// bytes of text.
 std::vector<uint8_t> PalettedPng(uint32_t width, uint32_t height, size_t text) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> png = PngSignature();
   std::vector<uint8_t> header;
-  for (uint32_t v : {width, height})
-    for (int i = 3; i >= 0; --i) header.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  Put32(header, width);
+  Put32(header, height);
   header.insert(header.end(), {8, 3, 0, 0, 0});  // 8 bits, paletted
   Chunk(png, "IHDR", header);
   Chunk(png, "tEXt", std::vector<uint8_t>(text, 'x'));
@@ -41,7 +45,7 @@ std::vector<uint8_t> PalettedPng(uint32_t width, uint32_t height, size_t text) {
   return png;
 }
 
-TEST(SpriteLoad, TheSizeFromTheFilesStartOrFurtherOn) {
+TEST(SpriteLoad, TheSizeFromTheHeaderWhateverFollowsIt) {
   for (size_t text : {size_t{10}, size_t{5000}, size_t{70000}}) {
     TempFile file("paletted@64.png", PalettedPng(37, 21, text));
     auto sprite = Sprite::LoadFromFile(file.path());
@@ -57,7 +61,7 @@ TEST(SpriteLoad, WhatIsNoPngOrNotThereIsRefusedNamingIt) {
   cut.resize(20);
   std::vector<uint8_t> depth3 = PalettedPng(5, 5, 10);
   depth3[24] = 3;  // the header's bit depth
-  std::vector<uint8_t> textFirst = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> textFirst = PngSignature();
   Chunk(textFirst, "tEXt", std::vector<uint8_t>(13, 'x'));
   const struct {
     const char* name;

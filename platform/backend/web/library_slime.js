@@ -409,13 +409,12 @@ var SlimeWebLibrary = {
     sizedPixels: 1024 * 1024,
     sized: function(sprite, image, w, h) {
       if (!(w > 0 && h > 0) || w * h > SlimeWeb.sizedLimit) return null;
-      var kept = sprite.sized, i, e;
-      for (i = kept.length - 1; i >= 0; i--) {
+      var kept = sprite.sized, pixels = w * h, e;
+      for (var i = 0; i < kept.length; i++) {
         e = kept[i];
         if (e.image === image && e.w === w && e.h === h) return e.copy;
+        pixels += e.w * e.h;
       }
-      var pixels = w * h;
-      for (i = 0; i < kept.length; i++) pixels += kept[i].w * kept[i].h;
       var spare = null;
       while (kept.length && (kept.length >= SlimeWeb.sizedMost || pixels > SlimeWeb.sizedPixels)) {
         spare = kept.shift();
