@@ -186,20 +186,26 @@ export class Phone {
     return this.logs.map((l) => l.text);
   }
 
-  // Where an object (plus a world offset) is on the page, as the player sees it.
+  // Where an object (plus a world offset) is on the page, as the player sees it;
+  // `shown` once the page shows the game (until its first frame the canvas is
+  // hidden under the loading screen, and a touch there never reaches it).
   object(name, dx = 0, dy = 0) {
     return this.evaluate(
-      ([n, x, y]) => JSON.parse(Module.ccall('slime_object_screen', 'string', ['string', 'number', 'number'], [n, x, y])),
+      ([n, x, y]) => ({
+        ...JSON.parse(Module.ccall('slime_object_screen', 'string', ['string', 'number', 'number'], [n, x, y])),
+        shown: document.body.classList.contains('running'),
+      }),
       [name, dx, dy],
     );
   }
 
-  // Waits until the object is shown (and, with touchable, can be touched).
+  // Waits until the object is shown (and, with touchable, can be touched:
+  // its collider on and the game on the screen).
   async waitShown(name, { touchable = false, timeout = 60000 } = {}) {
     const deadline = Date.now() + timeout;
     for (;;) {
       const o = await this.object(name);
-      if (o.found && o.active && (!touchable || o.touchable)) return o;
+      if (o.found && o.active && (!touchable || (o.touchable && o.shown))) return o;
       if (Date.now() > deadline) throw new Error(`${name} was not shown within ${timeout} ms`);
       await this.nextFrame();
     }
