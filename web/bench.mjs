@@ -8,7 +8,11 @@
 //   - the same through a slow 4G link (1.6 Mbit/s down, 750 kbit/s up, 150 ms
 //     round trip; CDP network emulation) with the CPU slowed 4x, and in those
 //     loads the long tasks (over 50 ms) on the main thread between the
-//     page's first paint and its first frame
+//     page's first paint and its first frame; then one more such load,
+//     traced, and what its main thread did from the program's arrival to the
+//     first frame: how much of it went to compiling the program's functions
+//     on their first call, reading pictures' art and collecting garbage
+//     (tests/startwork.mjs)
 //   - whole games played by touch (web/tests/touchplay.mjs, as the browser
 //     tests play them) on a 390x844 phone at 3x density with the CPU slowed
 //     4x: the frame interval (requestAnimationFrame to requestAnimationFrame:
@@ -44,6 +48,7 @@ import path from 'node:path';
 
 import { launchChromium, openPhone, serveSite, siteBuild, siteDir } from './tests/support.mjs';
 import { slowFrames, startTrace } from './tests/slowframes.mjs';
+import { startCategories, startWork } from './tests/startwork.mjs';
 import { playOneGame } from './tests/touchplay.mjs';
 
 const args = process.argv.slice(2);
@@ -125,9 +130,16 @@ const throttle = (network) => async (cdp) => {
 const tasksIn = (tasks, from, to) => tasks.filter(([s, d]) => s + d > from && s < to).map(([, d]) => d);
 
 // Navigation to first frame through a slow 4G link, CPU slowed 4x, and the
-// long tasks between the first paint and the first frame.
-async function slowStart(browser, url) {
-  const phone = await openPhone(browser, url, { init: watchPage, setup: throttle(true) });
+// long tasks between the first paint and the first frame. `traced`: also
+// where the main thread went once the program was in (startWork; tracing
+// slows the start, so such a start is not one of the runs).
+async function slowStart(browser, url, traced = false) {
+  let trace = null;
+  const setup = async (cdp) => {
+    await throttle(true)(cdp);
+    if (traced) trace = await startTrace(cdp, startCategories);
+  };
+  const phone = await openPhone(browser, url, { init: watchPage, setup });
   // Waited for by a timer in the page, not the driver's polling (which
   // would bring a long task of its own: the driver's script compiled).
   await phone.page.evaluate(() => new Promise((resolve, reject) => {
@@ -148,7 +160,9 @@ async function slowStart(browser, url) {
     firstPaint: (performance.getEntriesByName('first-paint')[0] || { startTime: 0 }).startTime,
     tasks: window.benchLongTasks,
   }));
+  const work = trace ? startWork(await trace.stop(), r.firstFrame) : null;
   await phone.page.context().close();
+  if (traced) return work;
   return { firstFrameMs: r.firstFrame, firstPaintMs: r.firstPaint, tasksMs: tasksIn(r.tasks, r.firstPaint, r.firstFrame) };
 }
 
@@ -230,6 +244,7 @@ try {
 
   const slowStarts = [];
   for (let i = 0; i < runs; i++) slowStarts.push(await slowStart(browser, site.url + '/'));
+  const afterProgram = await slowStart(browser, site.url + '/', true);
 
   const played = [];
   for (let i = 0; i < games; i++) played.push(await slowGame(browser, site.url + '/', i === 0 ? profileOut : null, i === 0 ? traceOut : null));
@@ -243,6 +258,7 @@ try {
       firstFrameMedianMs: median(slowStarts.map((s) => s.firstFrameMs)),
       longestTaskMedianMs: median(slowStarts.map((s) => Math.max(0, ...s.tasksMs))),
       runs: slowStarts,
+      afterProgram,
     },
     play: {
       canvas: played[0].canvas,
@@ -280,6 +296,12 @@ console.log(`first frame: ${ff.warmMedian.toFixed(0)} ms median of ${runs} loads
 const sf = result.slow4g;
 console.log(`first frame on slow 4G, CPU 4x slower: ${sf.firstFrameMedianMs.toFixed(0)} ms median of ${runs} (${sf.runs.map((r) => r.firstFrameMs.toFixed(0)).join(', ')}) (goal <= ${goals.slowFirstFrameMs} ms)`);
 console.log(`  long tasks from first paint to first frame: longest ${sf.longestTaskMedianMs.toFixed(0)} ms median (${sf.runs.map((r) => r.tasksMs.map((d) => d.toFixed(0)).join('/') || '-').join(', ')}) (goal none over ${goals.startTaskMs} ms)`);
+const ap = sf.afterProgram;
+if (ap) {
+  console.log(`  a traced start, from the program's arrival (${ap.fromMs.toFixed(0)} ms) to its first frame (${ap.toMs.toFixed(0)} ms): main thread busy ${ap.busyMs.toFixed(0)} ms, ` +
+              `of it ${ap.compileMs.toFixed(0)} ms compiling the program's functions on their first call (${ap.compiled}), ` +
+              `${ap.picturesMs.toFixed(0)} ms reading pictures' art, ${ap.gcMs.toFixed(0)} ms collecting garbage`);
+}
 const p = result.play, iv = p.interval;
 console.log(`${games} game(s) by touch at ${slowPhone.width}x${slowPhone.height}x${slowPhone.deviceScaleFactor}, CPU 4x slower (canvas ${p.canvas.join('x')}, drawn by ${drawnBy}), medians of the games:`);
 console.log(`  frame interval: median ${ms(iv.median)}, p95 ${ms(iv.p95)}, p99 ${ms(iv.p99)}, worst ${ms(iv.worst)} ms; ${(iv.overTwoShare * 100).toFixed(1)} % over 33.4 ms, ${iv.over50} over 50 ms (goal p95 <= ${goals.intervalP95Ms}, p99 <= ${goals.intervalP99Ms}, none over ${goals.intervalWorstMs})`);

@@ -21,13 +21,14 @@ const categories = [
   'toplevel',
 ];
 
-export async function startTrace(cdp) {
+// `included`: the trace's categories (those above unless told).
+export async function startTrace(cdp, included = categories) {
   const events = [];
   const collect = (e) => events.push(...e.value);
   cdp.on('Tracing.dataCollected', collect);
   await cdp.send('Tracing.start', {
     transferMode: 'ReportEvents',
-    traceConfig: { includedCategories: categories, excludedCategories: ['*'] },
+    traceConfig: { includedCategories: included, excludedCategories: ['*'] },
   });
   return {
     stop: async () => {
