@@ -131,8 +131,8 @@ const tasksIn = (tasks, from, to) => tasks.filter(([s, d]) => s + d > from && s 
 
 // Navigation to first frame through a slow 4G link, CPU slowed 4x, and the
 // long tasks between the first paint and the first frame. `traced`: also
-// where the main thread went once the program was in (startWork; tracing
-// slows the start, so such a start is not one of the runs).
+// where the main thread went once the program was in (`work`, startWork;
+// tracing slows the start, so such a start is not one of the runs).
 async function slowStart(browser, url, traced = false) {
   let trace = null;
   const setup = async (cdp) => {
@@ -160,10 +160,9 @@ async function slowStart(browser, url, traced = false) {
     firstPaint: (performance.getEntriesByName('first-paint')[0] || { startTime: 0 }).startTime,
     tasks: window.benchLongTasks,
   }));
-  const work = trace ? startWork(await trace.stop(), r.firstFrame) : null;
+  const work = trace ? { work: startWork(await trace.stop(), r.firstFrame) } : {};
   await phone.page.context().close();
-  if (traced) return work;
-  return { firstFrameMs: r.firstFrame, firstPaintMs: r.firstPaint, tasksMs: tasksIn(r.tasks, r.firstPaint, r.firstFrame) };
+  return { firstFrameMs: r.firstFrame, firstPaintMs: r.firstPaint, tasksMs: tasksIn(r.tasks, r.firstPaint, r.firstFrame), ...work };
 }
 
 // One whole game by touch on the slow phone, in a fresh page.
@@ -244,7 +243,7 @@ try {
 
   const slowStarts = [];
   for (let i = 0; i < runs; i++) slowStarts.push(await slowStart(browser, site.url + '/'));
-  const afterProgram = await slowStart(browser, site.url + '/', true);
+  const afterProgram = (await slowStart(browser, site.url + '/', true)).work;
 
   const played = [];
   for (let i = 0; i < games; i++) played.push(await slowGame(browser, site.url + '/', i === 0 ? profileOut : null, i === 0 ? traceOut : null));

@@ -41,17 +41,26 @@ export async function startTrace(cdp, included = categories) {
   };
 }
 
+// The trace's events this file and startwork.mjs read: a main-thread task,
+// a picture's art read (its SVG document), the collections.
+export const traceEvent = {
+  task: 'ThreadControllerImpl::RunTask',
+  pictureRead: 'SVGImage::DataChanged',
+  majorGC: 'MajorGC',
+  minorGC: 'MinorGC',
+};
+
 // What a task spent its time on, from the events inside it.
 function kind(task, inside) {
   const has = (name, share = 0) => inside.some((e) => e.name === name && e.dur >= task.dur * share);
-  if (has('SVGImage::DataChanged')) return 'picture read';
+  if (has(traceEvent.pictureRead)) return 'picture read';
   if (has('ProxyMain::BeginMainFrame')) {
     const commit = inside.find((e) => e.name === 'LayerTreeHost::DoUpdateLayers');
     const script = inside.filter((e) => e.name === 'FireAnimationFrame').reduce((n, e) => n + e.dur, 0);
     return `frame (script ${(script / 1000).toFixed(0)}, commit ${((commit ? commit.dur : 0) / 1000).toFixed(0)})`;
   }
-  if (has('MajorGC', 0.3) || has('V8.GCFinalizeMC', 0.3)) return 'major GC';
-  if (has('MinorGC', 0.3)) return 'minor GC';
+  if (has(traceEvent.majorGC, 0.3) || has('V8.GCFinalizeMC', 0.3)) return 'major GC';
+  if (has(traceEvent.minorGC, 0.3)) return 'minor GC';
   const call = inside.find((e) => e.name === 'FunctionCall' && e.dur >= task.dur * 0.4);
   if (call) return 'script ' + ((call.args && call.args.data && call.args.data.functionName) || '(anonymous)');
   return 'other';
@@ -70,7 +79,7 @@ export function slowFrames(events, overMs) {
     // One frame's callbacks come together; the next frame's come later.
     if (e.name === 'FireAnimationFrame' && (!starts.length || e.ts - starts[starts.length - 1] > 5000)) starts.push(e.ts);
   }
-  const tasks = spans.filter((e) => e.name === 'ThreadControllerImpl::RunTask');
+  const tasks = spans.filter((e) => e.name === traceEvent.task);
   const slow = [];
   for (let i = 1; i < starts.length; i++) {
     const from = starts[i - 1], to = starts[i];

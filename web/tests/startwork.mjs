@@ -10,6 +10,8 @@
 //   const work = startWork(await trace.stop(), firstFrameMs);
 //   // {fromMs, toMs, busyMs, compileMs, compiled, picturesMs, gcMs}
 
+import { traceEvent } from './slowframes.mjs';
+
 // The trace's categories for startWork (slowframes.mjs startTrace).
 export const startCategories = ['devtools.timeline', 'v8', 'v8.wasm', 'blink', 'blink.user_timing', 'toplevel', 'loading'];
 
@@ -39,10 +41,10 @@ export function startWork(events, firstFrameMs) {
   return {
     fromMs: (from - nav.ts) / 1000,
     toMs: firstFrameMs,
-    busyMs: total(list, ['ThreadControllerImpl::RunTask'], from, to).ms,
+    busyMs: total(list, [traceEvent.task], from, to).ms,
     compileMs: compile.ms,
     compiled: compile.count,
-    picturesMs: total(list, ['SVGImage::DataChanged'], from, to).ms,
-    gcMs: total(list, ['MinorGC', 'MajorGC'], from, to).ms,
+    picturesMs: total(list, [traceEvent.pictureRead], from, to).ms,
+    gcMs: total(list, [traceEvent.minorGC, traceEvent.majorGC], from, to).ms,
   };
 }
