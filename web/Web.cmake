@@ -108,6 +108,7 @@ add_custom_target(slime_web_sprites DEPENDS ${CMAKE_BINARY_DIR}/sprites.stamp)
 
 set(web_library ${CMAKE_SOURCE_DIR}/platform/backend/web/library_slime.js)
 set(web_storage_library ${CMAKE_SOURCE_DIR}/platform/backend/web/library_storage.js)
+set(web_paint_library ${CMAKE_SOURCE_DIR}/platform/backend/web/library_paint.js)
 set(web_compile_hints ${CMAKE_SOURCE_DIR}/platform/backend/web/compile_hints.js)
 target_link_options(slime_web PRIVATE
   -Oz
@@ -119,6 +120,7 @@ target_link_options(slime_web PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[ccall,cwrap,FS,UTF8ToString]"
   "SHELL:--js-library ${web_library}"
   "SHELL:--js-library ${web_storage_library}"
+  "SHELL:--js-library ${web_paint_library}"
   # First in slime.js, before the data file's loader: the compile hint.
   "SHELL:--extern-pre-js ${web_compile_hints}"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
@@ -131,7 +133,7 @@ target_link_options(slime_web PRIVATE
   # Called only by the page's script (platform/backend/web/WebSounds.cpp).
   "SHELL:-Wl,--undefined=slime_web_sound_decoded"
 )
-set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_library} ${web_storage_library} ${web_compile_hints})
+set_property(TARGET slime_web APPEND PROPERTY LINK_DEPENDS ${web_library} ${web_storage_library} ${web_paint_library} ${web_compile_hints})
 # The script as the link writes it keeps its local names whole: shortened
 # after each link (web/site.mjs minify; Debian's terser).
 add_custom_command(TARGET slime_web POST_BUILD

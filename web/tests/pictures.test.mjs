@@ -1,6 +1,6 @@
-// The page draws most sprites from their vector art (the browser draws the
-// SVG once at the sprite's size); the desktop draws the PNG exported from the
-// same art. Both must show the same picture: same size, same shapes and
+// The page draws most sprites from their vector art (painted once at the
+// sprite's size on a worker thread, or drawn by the browser from the SVG);
+// the desktop draws the PNG exported from the same art. Both must show the same picture: same size, same shapes and
 // colours, up to the exported PNG's palette and the two renderers' edges.
 // The page draws the art a frame waits for first; the rest must follow
 // without being asked for.
@@ -140,7 +140,9 @@ test('on a slow link the pictures drawn while the program downloads serve its fi
 });
 
 // The pixels of every vector picture the page has drawn, and of its art
-// drawn alone at the same size, compared as in compare() above.
+// drawn alone at the same size, compared as in compare() above: colours
+// premultiplied by their alpha (a nearly clear pixel's colour is the
+// renderers' rounding: 255 or 0 at an alpha of 1).
 async function drawnAgainstAlone(page, pictures) {
   await page.evaluate(installHelpers);
   return page.evaluate(async (art) => {
@@ -157,7 +159,8 @@ async function drawnAgainstAlone(page, pictures) {
       const a = pixels(drawn, w, h), b = pixels(own, w, h);
       let sum = 0, worst = 0;
       for (let i = 0; i < a.length; i++) {
-        const d = Math.abs(a[i] - b[i]);
+        const k = i % 4, ia = i - k + 3;
+        const d = k === 3 ? Math.abs(a[i] - b[i]) : Math.abs(a[i] * a[ia] - b[i] * b[ia]) / 255;
         sum += d;
         if (d > worst) worst = d;
       }
@@ -167,19 +170,28 @@ async function drawnAgainstAlone(page, pictures) {
   }, pictures);
 }
 
-test('the pictures read a few to a document come out as each drawn alone, and a broken one costs only itself', async () => {
+test('the pictures painted off the main thread, or read a few to a document where the browser cannot, come out as each drawn alone, and a broken one costs only itself', async () => {
   const pictures = art();
   const names = Object.keys(pictures);
   // The second picture of the first frame's, read with its neighbours, made
   // unreadable in the file the page downloads.
   const broken = names[2];
+  const brokenFile = { ...pictures, [broken]: pictures[broken].replace(/<\/svg>\s*$/, '') };
+  // A browser without a 2D canvas for workers: the pictures are read on the
+  // page's thread, a few to a document.
+  const noPainter = () => { delete self.OffscreenCanvas; };
+  // The painter paints all art but patterns; those it leaves to the page.
+  const unpainted = names.filter((n) => /<pattern\b/.test(pictures[n]));
   const cases = [
-    { label: 'as built', file: pictures, missing: [] },
-    { label: `${broken} broken`, file: { ...pictures, [broken]: pictures[broken].replace(/<\/svg>\s*$/, '') }, missing: [broken] },
+    { label: 'painted, as built', file: pictures, missing: [], init: null },
+    { label: `painted, ${broken} broken`, file: brokenFile, missing: [broken], init: null },
+    { label: 'read, as built', file: pictures, missing: [], init: noPainter },
+    { label: `read, ${broken} broken`, file: brokenFile, missing: [broken], init: noPainter },
   ];
-  for (const { label, file, missing } of cases) {
+  for (const { label, file, missing, init } of cases) {
     const body = Buffer.from(JSON.stringify(file)).toString('base64');
     const phone = await openPhone(env.browser, env.site.url + '/', {
+      init,
       setup: async (cdp) => {
         cdp.on('Fetch.requestPaused', (e) => {
           if (e.request.url.endsWith('/pictures.json')) {
@@ -195,6 +207,17 @@ test('the pictures read a few to a document come out as each drawn alone, and a 
       await phone.page.waitForFunction(() => Module.slimeStats && Module.slimeStats.firstFrameMs !== null, null, { timeout: 30000 });
       await phone.page.waitForFunction((n) => Module.slimeStats.picturesDrawn === n, names.length, { timeout: 30000 });
       const report = await drawnAgainstAlone(phone.page, pictures);
+      const how = await phone.page.evaluate(() => ({
+        painter: !!SlimePaint.worker,
+        unpainted: Object.keys(SlimeWeb.vectorTable).filter((n) => SlimeWeb.vectorTable[n].unpainted),
+        sheets: Object.values(SlimeWeb.vectorTable).filter((v) => v.sheet.names.length > 1).length,
+      }));
+      if (init) {
+        assert.ok(!how.painter && how.sheets > 0, `${label}: not read a few to a document: ${JSON.stringify(how)}`);
+      } else {
+        assert.ok(how.painter, `${label}: no painter`);
+        assert.deepEqual(how.unpainted.sort(), [...unpainted, ...missing].sort(), `${label}: painted on the page's thread`);
+      }
       for (const name of names) {
         const r = report[name];
         if (missing.includes(name)) {

@@ -1,6 +1,8 @@
 // The JavaScript half of the web backend (declared in WebBridge.h), linked
-// with --js-library. It draws on the page's 2D canvas, has the browser draw
-// the sprites' pictures (vector art, WebP or PNG), plays the mixer's samples through Web Audio,
+// with --js-library. It draws on the page's 2D canvas, has the sprites'
+// pictures turned into pixels (vector art by the painter's worker,
+// library_paint.js, where it can, else by the browser on this thread, as
+// WebP and PNG are), plays the mixer's samples through Web Audio,
 // and reports the page's life cycle to the program. The persistent data
 // directory's IndexedDB side is library_storage.js.
 //
@@ -44,7 +46,7 @@ var SlimeWebLibrary = {
     };
   }.toString() + ')()',
 
-  $SlimeWeb__deps: ['$FS', '$SlimeQuietMayCreate', 'malloc', 'free', 'slime_web_sound_decoded'],
+  $SlimeWeb__deps: ['$FS', '$SlimeQuietMayCreate', '$SlimePaint', 'malloc', 'free', 'slime_web_sound_decoded'],
   // The pictures are drawn from the task after the script's (which is long
   // enough on a slow phone), until the program is in and starts (its pre-run
   // steps, right after it is set up).
@@ -157,7 +159,10 @@ var SlimeWebLibrary = {
           v.promise = new Promise(function(resolve) { v.resolve = resolve; });
           SlimeWeb.vectorQueue.push(name);
         });
-        SlimeWeb.makeSheets(table, SlimeWeb.vectorQueue);
+        // Painted on the painter's thread, each picture on its own; else read
+        // a few to a document on this one.
+        if (SlimePaint.start()) SlimeWeb.vectorQueue.forEach(function(name) { table[name].sheet = SlimeWeb.ownSheet(name); });
+        else SlimeWeb.makeSheets(table, SlimeWeb.vectorQueue);
         SlimeWeb.vectorTable = table;
         SlimeWeb.drawVectorsLater();
         return table;
@@ -250,15 +255,30 @@ var SlimeWebLibrary = {
     // one at a time: in tasks of their own while the program is on its way,
     // not at all during its start-up (the main thread is the program's then:
     // its first frame's pictures are drawn by then, or wanted), after a frame
-    // (vectorsAfterFrame) once the frames run.
+    // (vectorsAfterFrame) once the frames run. The painter's thread paints
+    // them one after the other from the first, whatever this thread does.
     drawVectorsLater: function() {
       var q = SlimeWeb.vectorQueue;
       if (!q.length) return;
-      if (SlimeWeb.vectorTable[q[0]].wanted) {
-        if (SlimeWeb.vectorBusy < 4) setTimeout(SlimeWeb.drawNextVector, 0);
+      if (SlimeWeb.vectorTable[q[0]].wanted || SlimeWeb.painted(q[0])) {
+        if (SlimeWeb.vectorBusy < SlimeWeb.mostInFlight()) setTimeout(SlimeWeb.drawNextVector, 0);
       } else if (!SlimeWeb.vectorBusy && !SlimeWeb.programRuns) {
         setTimeout(SlimeWeb.drawNextVector, 0);
       }
+    },
+
+    // Whether the picture goes to the painter's thread (until it answers
+    // that it cannot paint it).
+    painted: function(name) { return !SlimeWeb.vectorTable[name].unpainted && !!SlimePaint.worker; },
+
+    // How many pictures are on their way at once: on this thread those wanted
+    // four (their loads overlap), the others one; on the painter's, two (one
+    // painted, the next waiting for it).
+    mostInFlight: function() {
+      var q = SlimeWeb.vectorQueue;
+      if (!q.length) return 0;
+      if (SlimeWeb.painted(q[0])) return 2;
+      return SlimeWeb.vectorTable[q[0]].wanted ? 4 : 1;
     },
 
     // Called when a frame is done, with the milliseconds of its work: the
@@ -283,8 +303,7 @@ var SlimeWebLibrary = {
 
     drawNextVector: function() {
       var q = SlimeWeb.vectorQueue;
-      var most = q.length && SlimeWeb.vectorTable[q[0]].wanted ? 4 : 1;
-      if (!q.length || SlimeWeb.vectorBusy >= most) return;
+      if (!q.length || SlimeWeb.vectorBusy >= SlimeWeb.mostInFlight()) return;
       var name = q.shift(), v = SlimeWeb.vectorTable[name];
       SlimeWeb.vectorBusy++;
       SlimeWeb.drawVector(name, SlimeWeb.framesRun && !v.wanted).then(function(c) {
@@ -305,6 +324,13 @@ var SlimeWebLibrary = {
     // when `paced`.
     drawVector: function(name, paced) {
       var v = SlimeWeb.vectorTable[name], sheet = v.sheet;
+      if (SlimeWeb.painted(name)) {
+        return SlimePaint.paint(v.text).then(function(bitmap) {
+          if (bitmap) return bitmap;
+          v.unpainted = true;
+          return SlimeWeb.drawVector(name, paced);
+        });
+      }
       return SlimeWeb.readSheet(sheet).then(function(img) {
         var alone = sheet.names.length === 1;
         if (!img && !alone) {
