@@ -180,15 +180,19 @@ test('the pictures painted off the main thread, or read a few to a document wher
   // A browser without a 2D canvas for workers: the pictures are read on the
   // page's thread, a few to a document.
   const noPainter = () => { delete self.OffscreenCanvas; };
-  // The painter paints all art but patterns; those it leaves to the page.
-  const unpainted = names.filter((n) => /<pattern\b/.test(pictures[n]));
+  // The painter paints all the game's art; art with what it does not paint
+  // (a description's text here, which changes nothing drawn) it leaves to the
+  // page.
+  const described = names[3];
+  const describedFile = { ...pictures, [described]: pictures[described].replace(/<\/svg>\s*$/, '<desc>left to the page</desc></svg>') };
   const cases = [
-    { label: 'painted, as built', file: pictures, missing: [], init: null },
-    { label: `painted, ${broken} broken`, file: brokenFile, missing: [broken], init: null },
+    { label: 'painted, as built', file: pictures, missing: [], unpainted: [], init: null },
+    { label: `painted, ${described} described`, file: describedFile, missing: [], unpainted: [described], init: null },
+    { label: `painted, ${broken} broken`, file: brokenFile, missing: [broken], unpainted: [broken], init: null },
     { label: 'read, as built', file: pictures, missing: [], init: noPainter },
     { label: `read, ${broken} broken`, file: brokenFile, missing: [broken], init: noPainter },
   ];
-  for (const { label, file, missing, init } of cases) {
+  for (const { label, file, missing, unpainted, init } of cases) {
     const body = Buffer.from(JSON.stringify(file)).toString('base64');
     const phone = await openPhone(env.browser, env.site.url + '/', {
       init,
@@ -210,13 +214,16 @@ test('the pictures painted off the main thread, or read a few to a document wher
       const how = await phone.page.evaluate(() => ({
         painter: !!SlimePaint.worker,
         unpainted: Object.keys(SlimeWeb.vectorTable).filter((n) => SlimeWeb.vectorTable[n].unpainted),
+        why: Module.slimeStats.picturesLeft,
         sheets: Object.values(SlimeWeb.vectorTable).filter((v) => v.sheet.names.length > 1).length,
       }));
       if (init) {
         assert.ok(!how.painter && how.sheets > 0, `${label}: not read a few to a document: ${JSON.stringify(how)}`);
       } else {
         assert.ok(how.painter, `${label}: no painter`);
-        assert.deepEqual(how.unpainted.sort(), [...unpainted, ...missing].sort(), `${label}: painted on the page's thread`);
+        assert.deepEqual(how.unpainted.sort(), [...unpainted].sort(), `${label}: which pictures the page drew itself`);
+        assert.deepEqual(Object.keys(how.why).sort(), [...unpainted].sort(), `${label}: ${JSON.stringify(how.why)}`);
+        if (unpainted.includes(described)) assert.equal(how.why[described], 'text');
       }
       for (const name of names) {
         const r = report[name];

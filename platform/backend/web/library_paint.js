@@ -3,24 +3,25 @@
 // it on the page's main thread. Linked with --js-library; library_slime.js
 // hands it a picture's art and takes back an ImageBitmap of the art's size.
 //
-//   SlimePaint.paint(svgText).then(function(bitmap) { ... });  // null: not painted here
+//   SlimePaint.paint(svgText).then(function(p) { ... p.image ... });  // null, and p.why: not painted here
 //
 // It paints the part of SVG the game's art is made of: shapes (path, circle,
 // ellipse, rect with rounded corners), groups with a transform, an opacity
 // and a clip path, linear and radial gradients in the shape's box or in user
-// space, solid colours, the stroke's width, caps, joins and miter limit,
-// opacity on shapes and stops. Any other element, attribute or value (text,
-// patterns, style sheets, references it cannot follow) and any art it cannot
-// read make it answer null, and the page draws that picture from its
-// document on the main thread as before: a picture is never painted in part
-// or differently. So is every picture where the browser has no worker with a
-// 2D OffscreenCanvas and Path2D.
+// space, fills laid with a pattern of shapes in user space, solid colours,
+// the stroke's width, caps, joins and miter limit, opacity on shapes and
+// stops. Any other element, attribute or value (text, style sheets,
+// references it cannot follow) and any art it cannot read make it answer
+// null, and the page draws that picture from its document on the main
+// thread as before: a picture is never painted in part or differently. So is
+// every picture where the browser has no worker with a 2D OffscreenCanvas
+// and Path2D.
 
 var SlimePaintLibrary = {
   $SlimePaint: {
     worker: null,      // the worker; false where there is none (or it stopped)
     nextId: 1,
-    waiting: {},       // job id -> function(bitmap or null)
+    waiting: {},       // job id -> function({image, why})
 
     // The worker, started on the first call (false where pictures cannot be
     // painted off the main thread).
@@ -37,7 +38,7 @@ var SlimePaintLibrary = {
         worker.onmessage = function(e) {
           var done = SlimePaint.waiting[e.data.id];
           delete SlimePaint.waiting[e.data.id];
-          if (done) done(e.data.image || null);
+          if (done) done({image: e.data.image || null, why: e.data.why || ''});
           if (e.data.unable) SlimePaint.stopped();
         };
         worker.onerror = function(e) {
@@ -59,14 +60,15 @@ var SlimePaintLibrary = {
       SlimePaint.waiting = {};
       if (SlimePaint.worker) SlimePaint.worker.terminate();
       SlimePaint.worker = false;
-      Object.keys(waiting).forEach(function(id) { waiting[id](null); });
+      Object.keys(waiting).forEach(function(id) { waiting[id]({image: null, why: 'the painter stopped'}); });
     },
 
-    // The promise of the art's pixels as an ImageBitmap of the size its root
-    // element gives, or of null when the painter cannot paint it.
+    // The promise of {image, why}: the art's pixels as an ImageBitmap of the
+    // size its root element gives, or null and what the painter does not
+    // paint in it.
     paint: function(text) {
       var worker = SlimePaint.start();
-      if (!worker) return Promise.resolve(null);
+      if (!worker) return Promise.resolve({image: null, why: 'no painter'});
       var id = SlimePaint.nextId++;
       return new Promise(function(resolve) {
         SlimePaint.waiting[id] = resolve;
@@ -303,6 +305,7 @@ var SlimePaintLibrary = {
         radialGradient: ['cx', 'cy', 'r', 'fx', 'fy', 'gradientUnits'],
         stop: ['offset', 'stop-color', 'stop-opacity'],
         clipPath: ['clipPathUnits'],
+        pattern: ['x', 'y', 'width', 'height', 'patternUnits', 'patternContentUnits'],
       };
       var painting = ['fill', 'stroke', 'stroke-width', 'stroke-linecap', 'stroke-linejoin', 'stroke-miterlimit',
                       'fill-opacity', 'stroke-opacity', 'fill-rule'];
@@ -360,6 +363,11 @@ var SlimePaintLibrary = {
           return;
         }
         var g = this.ids[m[1]];
+        if (g && g.tag === 'pattern') {
+          this.pattern(ctx, g, alpha, box, path, stroke, st);
+          ctx.restore();
+          return;
+        }
         if (!g || (g.tag !== 'linearGradient' && g.tag !== 'radialGradient')) no('the paint ' + value);
         var units = g.at.gradientUnits || 'objectBoundingBox';
         if (units !== 'objectBoundingBox' && units !== 'userSpaceOnUse') no('the gradient units ' + units);
@@ -405,6 +413,47 @@ var SlimePaintLibrary = {
           ctx.fill(path, st.rule);
         }
         ctx.restore();
+      };
+
+      // A fill laid with a pattern in user space: its tiles over the shape's
+      // box, each its content moved to the tile, on a layer masked with the
+      // shape's outline. Content that would cross its tile's edge (which the
+      // tile cuts) is not painted here.
+      Painter.prototype.pattern = function(ctx, g, alpha, box, path, stroke, st) {
+        var a = g.at;
+        if (stroke) no('a stroke laid with a pattern');
+        if ((a.patternUnits || 'objectBoundingBox') !== 'userSpaceOnUse') no('the pattern units ' + a.patternUnits);
+        if ((a.patternContentUnits || 'userSpaceOnUse') !== 'userSpaceOnUse') no('the pattern content units ' + a.patternContentUnits);
+        var px = number(a.x, 0), py = number(a.y, 0), pw = number(a.width), ph = number(a.height);
+        if (!(pw > 0) || !(ph > 0)) return;
+        var base = inherit(this.root, a);
+        g.kids.forEach(function(k) {
+          var s = k.tag === 'g' ? null : shape(k);
+          if (k.tag === 'g' || k.at.transform !== undefined || k.at['clip-path'] !== undefined) no('a pattern of more than shapes');
+          if (!s) return;
+          var half = inherit(base, k.at).stroke !== 'none' ? inherit(base, k.at).width / 2 : 0;
+          if (s.box[0] - half < 0 || s.box[1] - half < 0 || s.box[2] + half > pw || s.box[3] + half > ph) no('a pattern cut by its tile');
+        });
+        var i0 = Math.floor((box[0] - px) / pw), i1 = Math.ceil((box[2] - px) / pw);
+        var j0 = Math.floor((box[1] - py) / ph), j1 = Math.ceil((box[3] - py) / ph);
+        if ((i1 - i0) * (j1 - j0) > 4096) no('a pattern of too many tiles');
+        var layer = this.layer(), on = layer.getContext('2d'), at = ctx.getTransform(), self = this;
+        for (var j = j0; j < j1; j++) {
+          for (var i = i0; i < i1; i++) {
+            on.setTransform(at);
+            on.translate(px + i * pw, py + j * ph);
+            g.kids.forEach(function(k) { self.draw(on, k, base); });
+          }
+        }
+        on.setTransform(at);
+        on.globalCompositeOperation = 'destination-in';
+        on.fillStyle = '#000';
+        on.fill(path, st.rule);
+        on.globalCompositeOperation = 'source-over';
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = alpha;
+        ctx.drawImage(layer, 0, 0);
+        this.layers.push(layer);
       };
 
       // A colour with an opacity multiplied in (the stop's).
@@ -454,7 +503,7 @@ var SlimePaintLibrary = {
       Painter.prototype.draw = function(ctx, el, up) {
         var t = el.tag;
         if (t === 'defs' || t === 'title' || t === 'desc' || t === 'metadata' || t === 'linearGradient' ||
-            t === 'radialGradient' || t === 'clipPath' || t === 'stop') {
+            t === 'radialGradient' || t === 'clipPath' || t === 'stop' || t === 'pattern') {
           return;
         }
         var a = el.at, st = inherit(up, a);
@@ -522,6 +571,9 @@ var SlimePaintLibrary = {
         ctx.setTransform(w / view[2], 0, 0, h / view[3], -view[0] * w / view[2], -view[1] * h / view[3]);
         var painter = new Painter(root, ctx, [w, h]);
         var st = inherit({fill: 'black', stroke: 'none', width: 1, cap: 'butt', join: 'miter', miter: 4, fillAlpha: 1, strokeAlpha: 1, rule: 'nonzero'}, a);
+        // What a pattern's content inherits (the pattern is a child of the
+        // root's, in its defs).
+        painter.root = st;
         root.kids.forEach(function(k) { painter.draw(ctx, k, st); });
         return canvas.transferToImageBitmap();
       }
@@ -543,16 +595,17 @@ var SlimePaintLibrary = {
 
       self.onmessage = function(e) {
         if (!canPaint()) {
-          self.postMessage({id: e.data.id, image: null, unable: true});
+          self.postMessage({id: e.data.id, image: null, why: 'no 2D canvas here', unable: true});
           return;
         }
-        var image = null;
+        var image = null, why = '';
         try {
           image = paint(e.data.text);
         } catch (err) {
           image = null;
+          why = err instanceof Unpainted ? err.message : String(err && err.message || err);
         }
-        self.postMessage({id: e.data.id, image: image}, image ? [image] : []);
+        self.postMessage({id: e.data.id, image: image, why: why}, image ? [image] : []);
       };
     },
   },

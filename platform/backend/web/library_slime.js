@@ -18,8 +18,10 @@
 // storagePending (IndexedDB writes done, and whether changes are still on
 // their way), missingFrames (frames shown with a picture not drawn yet),
 // missingPictures{} (which, in how many frames), picturesReady{} (when
-// each vector picture was drawn) and loads[] (each scene load: the parts it
-// was carried out in, and the longest part's ms of processing).
+// each vector picture was drawn), picturesLeft{} (the vector pictures the
+// painter left to this thread, and what in their art it does not paint) and
+// loads[] (each scene load: the parts it was carried out in, and the longest
+// part's ms of processing).
 
 var SlimeWebLibrary = {
   // The file system asks whether a name is free by looking it up, and the
@@ -71,7 +73,7 @@ var SlimeWebLibrary = {
     stats: function() {
       if (!Module.slimeStats) {
         Module.slimeStats = {firstFrameMs: null, frames: 0, frameTimes: [], events: [], marks: {}, syncs: 0, storagePending: false,
-                             missingFrames: 0, missingPictures: {}, picturesReady: {}};
+                             missingFrames: 0, missingPictures: {}, picturesReady: {}, picturesLeft: {}};
       }
       return Module.slimeStats;
     },
@@ -325,9 +327,10 @@ var SlimeWebLibrary = {
     drawVector: function(name, paced) {
       var v = SlimeWeb.vectorTable[name], sheet = v.sheet;
       if (SlimeWeb.painted(name)) {
-        return SlimePaint.paint(v.text).then(function(bitmap) {
-          if (bitmap) return bitmap;
+        return SlimePaint.paint(v.text).then(function(p) {
+          if (p.image) return p.image;
           v.unpainted = true;
+          SlimeWeb.stats().picturesLeft[name] = p.why;
           return SlimeWeb.drawVector(name, paced);
         });
       }
