@@ -319,6 +319,14 @@ var SlimePaintLibrary = {
         el.kids.forEach(check);
       }
 
+      // A small context of this worker's for reading colours and transforms.
+      var probeContext = null;
+      function probe() {
+        if (!probeContext) probeContext = new OffscreenCanvas(1, 1).getContext('2d');
+        probeContext.setTransform(1, 0, 0, 1, 0, 0);
+        return probeContext;
+      }
+
       function collect(el, ids) {
         if (el.at.id !== undefined) ids[el.at.id] = el;
         el.kids.forEach(function(k) { collect(k, ids); });
@@ -344,25 +352,32 @@ var SlimePaintLibrary = {
         return st;
       }
 
-      function Painter(root, ctx, size) {
-        this.ids = collect(root, {});
-        this.ctx = ctx;
+      // `root`: the painting properties at the root, which a pattern's
+      // content inherits (the pattern sits in the root's defs).
+      function Painter(svg, size, root) {
+        this.ids = collect(svg, {});
         this.size = size;      // [w, h] of the canvas, for layers
+        this.root = root;
         this.layers = [];      // spare layer canvases
       }
 
+      // The element a url(#id) names, or null.
+      Painter.prototype.ref = function(value) {
+        var m = /^url\(\s*#([^)\s]+)\s*\)$/.exec(value.trim());
+        return m ? this.ids[m[1]] || null : null;
+      };
+
       // A paint: a colour, or a gradient's url(#id) ('none' paints nothing).
       Painter.prototype.paint = function(ctx, value, alpha, box, path, stroke, st) {
-        var m = /^url\(\s*#([^)\s]+)\s*\)$/.exec(value);
         ctx.save();
-        if (!m) {
+        if (!/^url\(/.test(value)) {
           if (/currentColor|inherit|var\(/i.test(value)) no('the paint ' + value);
           ctx.globalAlpha = alpha;
           if (stroke) { ctx.strokeStyle = value; ctx.stroke(path); } else { ctx.fillStyle = value; ctx.fill(path, st.rule); }
           ctx.restore();
           return;
         }
-        var g = this.ids[m[1]];
+        var g = this.ref(value);
         if (g && g.tag === 'pattern') {
           this.pattern(ctx, g, alpha, box, path, stroke, st);
           ctx.restore();
@@ -375,14 +390,14 @@ var SlimePaintLibrary = {
         if (inBox && stroke) no('a stroke laid with a gradient in its box');
         var bw = box[2] - box[0], bh = box[3] - box[1];
         if (inBox && (!(bw > 0) || !(bh > 0))) { ctx.restore(); return; }
+        // A percentage is of the box; in user space it would be of the view.
+        if (!inBox && own[g.tag].some(function(n) { return g.at[n] !== undefined && /%/.test(g.at[n]); })) no('a percentage in user space');
         var gradient;
         if (g.tag === 'linearGradient') {
           gradient = ctx.createLinearGradient(fraction(g.at.x1, 0), fraction(g.at.y1, 0), fraction(g.at.x2, 1), fraction(g.at.y2, 0));
-          if (!inBox && [g.at.x1, g.at.y1, g.at.x2, g.at.y2].some(function(v) { return v !== undefined && /%/.test(v); })) no('a percentage in user space');
         } else {
           var cx = fraction(g.at.cx, 0.5), cy = fraction(g.at.cy, 0.5), r = fraction(g.at.r, 0.5);
           var fx = fraction(g.at.fx, cx), fy = fraction(g.at.fy, cy);
-          if (!inBox && [g.at.cx, g.at.cy, g.at.r, g.at.fx, g.at.fy].some(function(v) { return v !== undefined && /%/.test(v); })) no('a percentage in user space');
           if (!(r > 0)) no('a gradient radius of ' + r);
           gradient = ctx.createRadialGradient(fx, fy, 0, cx, cy, r);
         }
@@ -431,7 +446,7 @@ var SlimePaintLibrary = {
           var s = k.tag === 'g' ? null : shape(k);
           if (k.tag === 'g' || k.at.transform !== undefined || k.at['clip-path'] !== undefined) no('a pattern of more than shapes');
           if (!s) return;
-          var half = inherit(base, k.at).stroke !== 'none' ? inherit(base, k.at).width / 2 : 0;
+          var ks = inherit(base, k.at), half = ks.stroke !== 'none' ? ks.width / 2 : 0;
           if (s.box[0] - half < 0 || s.box[1] - half < 0 || s.box[2] + half > pw || s.box[3] + half > ph) no('a pattern cut by its tile');
         });
         var i0 = Math.floor((box[0] - px) / pw), i1 = Math.ceil((box[2] - px) / pw);
@@ -445,23 +460,16 @@ var SlimePaintLibrary = {
             g.kids.forEach(function(k) { self.draw(on, k, base); });
           }
         }
-        on.setTransform(at);
-        on.globalCompositeOperation = 'destination-in';
-        on.fillStyle = '#000';
-        on.fill(path, st.rule);
-        on.globalCompositeOperation = 'source-over';
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        ctx.globalAlpha = alpha;
-        ctx.drawImage(layer, 0, 0);
-        this.layers.push(layer);
+        this.mask(on, at, path, st.rule);
+        this.composite(ctx, layer, alpha);
       };
 
       // A colour with an opacity multiplied in (the stop's).
       Painter.fade = function(color, o) {
-        var probe = new OffscreenCanvas(1, 1).getContext('2d');
-        probe.fillStyle = '#000';
-        probe.fillStyle = color;
-        var c = probe.fillStyle;
+        var p = probe();
+        p.fillStyle = '#000';
+        p.fillStyle = color;
+        var c = p.fillStyle;
         var m = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(c);
         if (m) return 'rgba(' + parseInt(m[1], 16) + ',' + parseInt(m[2], 16) + ',' + parseInt(m[3], 16) + ',' + o + ')';
         m = /^rgba\(\s*([\d.]+)\s*,\s*([\d.]+)\s*,\s*([\d.]+)\s*,\s*([\d.]+)\s*\)$/.exec(c);
@@ -477,10 +485,31 @@ var SlimePaintLibrary = {
         return c;
       };
 
+      // Keeps of a layer only what lies inside the outline (in the user space
+      // of `at`), its edge smooth.
+      Painter.prototype.mask = function(on, at, outline, rule) {
+        on.save();
+        on.setTransform(at);
+        on.globalCompositeOperation = 'destination-in';
+        on.fillStyle = '#000';
+        on.fill(outline, rule || 'nonzero');
+        on.restore();
+      };
+
+      // Lays a layer onto ctx faded by alpha, and keeps it for the next.
+      Painter.prototype.composite = function(ctx, layer, alpha) {
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = alpha;
+        ctx.drawImage(layer, 0, 0);
+        ctx.restore();
+        this.layers.push(layer);
+      };
+
       // The outline of a clip-path="url(#id)": its shapes, each with its
       // transform, as one outline in the current user space.
       Painter.prototype.clipOutline = function(value) {
-        var m = /^url\(\s*#([^)\s]+)\s*\)$/.exec(value.trim()), c = m && this.ids[m[1]];
+        var c = this.ref(value);
         if (!c || c.tag !== 'clipPath') no('the clip ' + value);
         if ((c.at.clipPathUnits || 'userSpaceOnUse') !== 'userSpaceOnUse') no('the clip units ' + c.at.clipPathUnits);
         var outline = new Path2D();
@@ -488,13 +517,9 @@ var SlimePaintLibrary = {
           if (k.at['clip-path'] || k.at.opacity !== undefined) no('a clip inside a clip');
           var s = shape(k);
           if (!s) return;
-          var mx = new DOMMatrix();
-          if (k.at.transform) {
-            var probe = new OffscreenCanvas(1, 1).getContext('2d');
-            transform(probe, k.at.transform);
-            mx = probe.getTransform();
-          }
-          outline.addPath(s.path, mx);
+          var p = probe();
+          if (k.at.transform) transform(p, k.at.transform);
+          outline.addPath(s.path, p.getTransform());
         });
         return outline;
       };
@@ -539,22 +564,8 @@ var SlimePaintLibrary = {
           var self = this;
           el.kids.forEach(function(k) { self.draw(on, k, st); });
         }
-        if (clip) {
-          on.save();
-          on.setTransform(ctx.getTransform());
-          on.globalCompositeOperation = 'destination-in';
-          on.fillStyle = '#000';
-          on.fill(clip);
-          on.restore();
-        }
-        if (layer) {
-          ctx.save();
-          ctx.setTransform(1, 0, 0, 1, 0, 0);
-          ctx.globalAlpha = opacity;
-          ctx.drawImage(layer, 0, 0);
-          ctx.restore();
-          this.layers.push(layer);
-        }
+        if (clip) this.mask(on, ctx.getTransform(), clip);
+        if (layer) this.composite(ctx, layer, opacity);
         ctx.restore();
       };
 
@@ -569,11 +580,8 @@ var SlimePaintLibrary = {
         var canvas = new OffscreenCanvas(w, h), ctx = canvas.getContext('2d');
         if (!ctx) no('no 2D canvas');
         ctx.setTransform(w / view[2], 0, 0, h / view[3], -view[0] * w / view[2], -view[1] * h / view[3]);
-        var painter = new Painter(root, ctx, [w, h]);
         var st = inherit({fill: 'black', stroke: 'none', width: 1, cap: 'butt', join: 'miter', miter: 4, fillAlpha: 1, strokeAlpha: 1, rule: 'nonzero'}, a);
-        // What a pattern's content inherits (the pattern is a child of the
-        // root's, in its defs).
-        painter.root = st;
+        var painter = new Painter(root, [w, h], st);
         root.kids.forEach(function(k) { painter.draw(ctx, k, st); });
         return canvas.transferToImageBitmap();
       }
@@ -585,7 +593,7 @@ var SlimePaintLibrary = {
         if (able === null) {
           try {
             able = typeof OffscreenCanvas === 'function' && typeof Path2D === 'function' && typeof DOMMatrix === 'function' &&
-                   !!new OffscreenCanvas(1, 1).getContext('2d') && typeof new OffscreenCanvas(1, 1).transferToImageBitmap === 'function';
+                   typeof OffscreenCanvas.prototype.transferToImageBitmap === 'function' && !!probe();
           } catch (err) {
             able = false;
           }
